@@ -1,0 +1,3 @@
+export default function App() {
+  return <div data-testid="app-root">Penwick</div>;
+}

@@ -1,0 +1,28 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+import { fileURLToPath } from 'node:url';
+
+const uiRoot = fileURLToPath(new URL('./ui', import.meta.url));
+
+export default defineConfig({
+  root: uiRoot,
+  base: '/',
+  plugins: [react(), tailwindcss()],
+  resolve: { alias: { '@': `${uiRoot}/src` } },
+  build: {
+    outDir: fileURLToPath(new URL('./dist', import.meta.url)),
+    emptyOutDir: true,
+    // The bundle is served from memory inside the executable; one chunk keeps start-up to one request.
+    chunkSizeWarningLimit: 4096,
+    modulePreload: false,
+    assetsInlineLimit: 0,
+  },
+  test: {
+    root: uiRoot,
+    environment: 'jsdom',
+    setupFiles: ['./test/setup.ts'],
+    include: ['src/**/*.test.{ts,tsx}', 'test/**/*.test.{ts,tsx}'],
+    restoreMocks: true,
+  },
+});
