@@ -1,0 +1,167 @@
+// The walking skeleton end to end: the real executable, its window, the page from the asset
+// table, the command channel, and documents handed over at launch and to the running instance.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { readFile, readlink, writeFile } from 'node:fs/promises';
+import { basename, join } from 'node:path';
+import { promisify } from 'node:util';
+import { launchApp } from './harness.mjs';
+
+const run = promisify(execFile);
+
+// Records every event that reaches the page's inbox, after a listener of our own for `event`
+// makes the shell send it there.
+async function recordEvents(app, event) {
+  await app.executeScript(`
+    window.__recorded = [];
+    const inbox = window.__PENWICK_IPC__;
+    if (inbox.recording) return;
+    const emit = inbox.emit.bind(inbox);
+    inbox.emit = (name, payload) => { window.__recorded.push([name, payload]); emit(name, payload); };
+    inbox.recording = true;`);
+  const listened = await app.invoke('event.listen', { event, handler: 900001 });
+  assert.equal(listened.ok, true, listened.error);
+}
+
+describe('skeleton', () => {
+  let app;
+  let handedOver;
+
+  before(async () => {
+    const { mkdtemp } = await import('node:fs/promises');
+    const { tmpdir } = await import('node:os');
+    const dir = await mkdtemp(join(tmpdir(), 'penwick-handed-'));
+    handedOver = [join(dir, 'first note.md'), join(dir, 'zweite-ä.md')];
+    app = await launchApp({ files: handedOver, singleInstance: true });
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  test('the window opens at 1280 by 800 and cannot be made smaller than 800 by 600', async () => {
+    const size = async () => {
+      const rect = await app.windowRect();
+      return [rect.width, rect.height];
+    };
+    assert.deepEqual(await size(), [1280, 800]);
+    const window = await app.xWindowId();
+    await run('xdotool', ['windowsize', '--sync', window, '400', '300']);
+    assert.deepEqual(await size(), [800, 600]);
+    await run('xdotool', ['windowsize', '--sync', window, '1280', '800']);
+    assert.deepEqual(await size(), [1280, 800]);
+  });
+
+  test("the page's script runs from the asset table, with nothing of the page beside the app", async () => {
+    const pid = await app.appPid();
+    assert.equal(await readlink(`/proc/${pid}/cwd`), app.dirs.cwd);
+    assert.equal(existsSync(join(app.dirs.cwd, 'dist')), false);
+    const page = await app.executeScript(`
+      const script = document.querySelector('script[type="module"]');
+      return { url: location.href, script: script && script.src,
+               rendered: document.getElementById('root').childElementCount > 0 };`);
+    assert.equal(page.url, 'penwick://app/index.html');
+    assert.match(page.script, /^penwick:\/\/app\/assets\/.+\.js$/);
+    assert.equal(page.rendered, true);
+    const served = await app.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const src = document.querySelector('script[type="module"]').src;
+      Promise.all([fetch(src), fetch('/no-such-file.js')]).then(
+        ([js, missing]) => done({ type: js.headers.get('content-type'), missing: missing.status }),
+        (e) => done({ error: String(e) }));`);
+    assert.deepEqual(served, { type: 'text/javascript', missing: 404 });
+  });
+
+  test('write_file then read_file round-trip non-ASCII text unchanged', async () => {
+    const path = join(app.dirs.files, 'grüße.md');
+    const text = '# Grüße aus Köln — 東京 🚀\r\n\uFEFFzero\u0000byte and "quotes" \\ done\n';
+    assert.deepEqual(await app.invoke('write_file', { path, content: text }), { ok: true, value: null });
+    assert.equal(await readFile(path, 'utf8'), text);
+    assert.equal(existsSync(`${path}.tmp`), false);
+    assert.deepEqual(await app.invoke('read_file', { path }), { ok: true, value: text });
+  });
+
+  test('a failing or refused command rejects with its exact text', async () => {
+    const missing = join(app.dirs.files, 'missing.md');
+    const cases = [
+      ['read_file', { path: missing }, 'No such file or directory (os error 2)'],
+      ['read_file', { path: app.dirs.files }, 'Is a directory (os error 21)'],
+      ['Read_file', { path: missing }, 'Command Read_file not found'],
+      ['write_file', { path: missing },
+        'invalid args `content` for command `write_file`: command write_file missing required key content'],
+      ['read_file', { path: 5 },
+        'invalid args `path` for command `read_file`: invalid type: integer `5`, expected a string'],
+      ['dialog.message', { message: 'x' }, 'Command dialog.message not allowed by ACL'],
+    ];
+    for (const [cmd, args, error] of cases)
+      assert.deepEqual(await app.invoke(cmd, args), { ok: false, error }, cmd);
+    assert.equal(existsSync(`${missing}.tmp`), false);
+  });
+
+  test('the main view stays on the application page', async () => {
+    await app.executeScript(`location.href = 'https://example.com/';`);
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await app.executeScript('return location.href;'), 'penwick://app/index.html');
+  });
+
+  test('the asset scheme serves a local file by its path', async () => {
+    const path = join(app.dirs.files, 'pixel ä.png');
+    const png = Buffer.from(
+      'iVBORw0KGgoAAAANSUhEUgAAAAIAAAADCAYAAAC56t6BAAAAEklEQVR4nGP4z8DwHxkzoAsAAMdSC/XZ0yeaAAAAAElFTkSuQmCC',
+      'base64');
+    await writeFile(path, png);
+    const size = await app.executeAsyncScript(`
+      const [path, done] = arguments;
+      const img = new Image();
+      img.onload = () => done([img.naturalWidth, img.naturalHeight]);
+      img.onerror = () => done('failed');
+      img.src = 'asset://localhost/' + encodeURIComponent(path);`, [path]);
+    assert.deepEqual(size, [2, 3]);
+  });
+
+  test('files handed over at launch come back from get_opened_files in order', async () => {
+    const queued = await app.invoke('get_opened_files');
+    assert.equal(queued.ok, true, queued.error);
+    if (queued.value.length) {
+      assert.deepEqual(queued.value, handedOver);
+    } else {
+      // The page collected the queue itself at its start and opened the files as tabs.
+      const tabs = await app.executeScript(
+        `return document.querySelector('[data-testid="tab-bar"]').textContent;`);
+      const names = handedOver.map((p) => basename(p));
+      assert.ok(tabs.indexOf(names[0]) >= 0 && tabs.indexOf(names[0]) < tabs.indexOf(names[1]), tabs);
+    }
+    assert.deepEqual(await app.invoke('get_opened_files'), { ok: true, value: [] });
+  });
+
+  test('a file handed to the running instance arrives as "file-opened" and is queued as well', async () => {
+    await recordEvents(app, 'file-opened');
+    const path = join(app.dirs.files, 'later %20 ü.md');
+    const second = await app.launchSecondInstance([path]);
+    assert.deepEqual([second.code, second.signal], [0, null], second.output);
+    await app.waitFor('window.__recorded.length > 0', 10000);
+    assert.deepEqual(await app.executeScript('return window.__recorded;'), [['file-opened', path]]);
+    assert.deepEqual(await app.invoke('get_opened_files'), { ok: true, value: [path] });
+  });
+
+  test('the page sees a key first; a menu accelerator acts only on a key the page left alone', async () => {
+    await recordEvents(app, 'menu-event');
+    await app.executeScript(`
+      document.addEventListener('keydown', (e) => {
+        if (!e.ctrlKey || !e.shiftKey || e.key.length !== 1) return;
+        window.__recorded.push(['keydown', e.key]);
+        if (e.key === 'L') e.preventDefault();
+      }, true);`);
+    const window = await app.xWindowId();
+    await run('xdotool', ['windowfocus', '--sync', window]);
+    for (const keys of ['ctrl+shift+w', 'ctrl+shift+l']) await run('xdotool', ['key', keys]);
+    await app.waitFor('window.__recorded.length >= 3', 5000);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await app.executeScript('return window.__recorded;'), [
+      ['keydown', 'W'],
+      ['menu-event', 'menu-save-workspace'],
+      ['keydown', 'L'],
+    ]);
+  });
+});

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# On-demand benchmarks (never part of the tests): bench/bridge against the built executable,
+# under a virtual X display and a private D-Bus session.
+#   PENWICK_BINARY  the executable (default: build/penwick)   BENCH_RUNS  runs per figure (7)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${PENWICK_BENCH_INSIDE:-}" ]; then
+  export PENWICK_BENCH_INSIDE=1 NO_AT_BRIDGE=1
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$0" "$@"
+fi
+
+export PENWICK_BINARY="$(realpath "${PENWICK_BINARY:-build/penwick}")"
+tool_dir="$(mktemp -d)"
+trap 'rm -rf "$tool_dir"' EXIT
+g++ -std=c++20 -O2 -o "$tool_dir/raw_io" bench/bridge/raw_io.cpp
+BENCH_RAW_IO="$tool_dir/raw_io" node bench/bridge/run.mjs

@@ -1,0 +1,80 @@
+// The built application on GTK: owns the GtkApplication, the windows, the services and the
+// managed values, and runs the event loop.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "platform/events.h"
+#include "platform/gobject.h"
+#include "platform/shell.h"
+
+namespace penwick::platform {
+
+class MainWindow;
+
+class ShellApp final : public App, public Builder::Built {
+public:
+  ShellApp(Builder config, Context context, bool automation);
+  ~ShellApp() override;
+
+  // App
+  const Context &context() const override { return context_; }
+  ManagedValues &state() override { return state_; }
+  Window *get_window(const std::string &label) override;
+  Status emit(const std::string &event, const Json &payload) override;
+  Status deliver(const std::string &window, std::int64_t channel, const Json &message) override;
+  Status set_menu(const MenuBar &menu) override;
+  void on_menu_event(MenuListener listener) override;
+  void run_on_main(std::function<void()> work) override;
+  void exit(int code) override;
+
+  // Built
+  [[noreturn]] void run(RunEventHandler handler) override;
+
+  // For the rest of the platform layer.
+  bool automation() const { return automation_; }
+  GtkApplication *gtk_application() const { return gtk_app_.get(); }
+  const std::vector<Service> &services() const { return services_; }
+  const ServiceOperation *operation(const std::string &name) const;
+  const CommandDispatcher &dispatcher() const { return dispatcher_; }
+  EventListeners &listeners() { return listeners_; }
+  MainWindow *main_window();
+  void menu_clicked(const std::string &id);
+  void start_services();
+
+private:
+  static void on_startup(GApplication *, gpointer self);
+  static void on_activate(GApplication *, gpointer self);
+  static void on_open(GApplication *, GFile **files, gint count, gchar *hint, gpointer self);
+  static void on_shutdown(GApplication *, gpointer self);
+  static void on_window_removed(GtkApplication *, GtkWindow *, gpointer self);
+
+  void become_ready();
+  Status create_windows();
+  void hand_over(const RunEvent &event);
+  void request_exit();
+
+  Context context_;
+  std::vector<Service> services_;
+  std::map<std::string, ServiceOperation, std::less<>> operations_;
+  ManagedValues state_;
+  CommandDispatcher dispatcher_;
+  SetupHook setup_;
+  bool automation_;
+
+  GObjectPtr<GtkApplication> gtk_app_;
+  std::vector<std::unique_ptr<MainWindow>> windows_;
+  std::vector<MenuListener> menu_listeners_;
+  EventListeners listeners_;
+  RunEventHandler handler_;
+  bool ready_ = false;
+  bool exit_requested_ = false;
+  int exit_code_ = 0;
+};
+
+} // namespace penwick::platform

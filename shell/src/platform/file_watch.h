@@ -1,0 +1,47 @@
+// A non-recursive, debounced watch of paths on disk: the resource behind "fs.watch".
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "change_collector.h"
+#include "platform/gobject.h"
+#include "platform/shell.h"
+#include "resources.h"
+
+typedef struct _GFileMonitor GFileMonitor;
+
+namespace penwick::platform {
+
+class FileWatch : public penwick::Resource {
+public:
+  using Report = std::function<void(const Json &event)>;
+
+  // Watches each path (a file: its own entry in its folder, so that a save through a temporary
+  // file renamed over it and a removal are seen; a folder: its entries). Refuses a path that
+  // does not exist. Reports run on the thread that created the watch (its main context).
+  static Result<std::shared_ptr<FileWatch>> start(const std::vector<std::string> &paths,
+                                                  std::chrono::milliseconds delay, Report report);
+  ~FileWatch() override;
+  void close() override;
+
+private:
+  struct Target;
+  FileWatch(std::chrono::milliseconds delay, Report report);
+  Status watch(const std::string &path);
+  void changed(const std::string &path, ChangeKind kind);
+  void schedule();
+  void flush();
+  static void on_changed(GFileMonitor *, void *file, void *other, int event, void *target);
+
+  ChangeCollector collector_;
+  Report report_;
+  std::vector<std::unique_ptr<Target>> targets_;
+  unsigned timer_ = 0;
+  bool closed_ = false;
+};
+
+} // namespace penwick::platform

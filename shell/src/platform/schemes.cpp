@@ -1,0 +1,103 @@
+#include "platform/schemes.h"
+
+#include <string_view>
+
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include "asset_table.h"
+#include "platform/gobject.h"
+#include "scope_pattern.h"
+
+namespace penwick::platform {
+
+std::string app_url(const std::string &page) {
+  return std::string(app_origin) + "/" + (page.starts_with("/") ? page.substr(1) : page);
+}
+
+bool is_app_url(const char *uri) {
+  return uri && std::string_view(uri).starts_with(std::string(app_origin) + "/");
+}
+
+namespace {
+
+// The type goes into the headers as well, where the page's fetch() reads it.
+void set_content_type(WebKitURISchemeResponse *response, const std::string &content_type) {
+  webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
+  SoupMessageHeaders *headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers); // takes the headers over
+}
+
+void respond(WebKitURISchemeRequest *request, std::string body, const std::string &content_type,
+             int status) {
+  const gsize length = body.size();
+  auto bytes = bytes_from(std::move(body));
+  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto response = adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
+  webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
+  set_content_type(response.get(), content_type);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void respond_not_found(WebKitURISchemeRequest *request) {
+  respond(request, "Not Found", "text/plain", 404);
+}
+
+// penwick://app/<key>: the page, unpacked from the asset table on each request.
+void serve_app_page(WebKitURISchemeRequest *request, gpointer data) {
+  const auto &assets = static_cast<const Context *>(data)->assets;
+  const char *uri = webkit_uri_scheme_request_get_uri(request);
+  if (!is_app_url(uri))
+    return respond_not_found(request);
+  const std::string key = webkit_uri_scheme_request_get_path(request);
+  auto body = unpack_asset(assets, key);
+  if (!body)
+    return respond_not_found(request);
+  respond(request, std::move(*body), content_type_for(key), 200);
+}
+
+// asset://localhost/<encodeURIComponent(path)>: the local file at the path, when the asset
+// scope admits it. The file is streamed, not read into memory first.
+void serve_local_file(WebKitURISchemeRequest *request, gpointer data) {
+  const auto &scope = static_cast<const Context *>(data)->security.asset_scope;
+  std::string_view encoded = webkit_uri_scheme_request_get_path(request);
+  if (encoded.starts_with("/"))
+    encoded.remove_prefix(1);
+  GCharPtr path(g_uri_unescape_string(std::string(encoded).c_str(), nullptr));
+  if (!path || !g_path_is_absolute(path.get()))
+    return respond_not_found(request);
+  bool admitted = false;
+  for (const auto &pattern : scope)
+    admitted = admitted || matches_pattern(pattern, path.get());
+  if (!admitted)
+    return respond(request, "Forbidden", "text/plain", 403);
+
+  auto file = adopt(g_file_new_for_path(path.get()));
+  GError *raw_error = nullptr;
+  auto info = adopt(g_file_query_info(
+      file.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE "," G_FILE_ATTRIBUTE_STANDARD_TYPE,
+      G_FILE_QUERY_INFO_NONE, nullptr, &raw_error));
+  GErrorPtr error(raw_error);
+  if (!info || g_file_info_get_file_type(info.get()) != G_FILE_TYPE_REGULAR)
+    return respond_not_found(request);
+  raw_error = nullptr;
+  auto stream = adopt(g_file_read(file.get(), nullptr, &raw_error));
+  error.reset(raw_error);
+  if (!stream)
+    return respond_not_found(request);
+  auto response = adopt(webkit_uri_scheme_response_new(G_INPUT_STREAM(stream.get()),
+                                                       g_file_info_get_size(info.get())));
+  set_content_type(response.get(), content_type_for(path.get()));
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+} // namespace
+
+void register_schemes(WebKitWebContext *web_context, const Context &context) {
+  auto *data = const_cast<Context *>(&context);
+  webkit_web_context_register_uri_scheme(web_context, app_scheme, serve_app_page, data, nullptr);
+  webkit_web_context_register_uri_scheme(web_context, "asset", serve_local_file, data, nullptr);
+}
+
+} // namespace penwick::platform

@@ -1,0 +1,25 @@
+// The two URL schemes of the web view: "penwick" serves the application's own page from the
+// asset table (origin penwick://app), "asset" serves local files by path within the scope.
+#pragma once
+
+#include <string>
+
+#include "platform/context.h"
+
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace penwick::platform {
+
+inline constexpr const char *app_scheme = "penwick";
+inline constexpr const char *app_origin = "penwick://app";
+
+// The address of a page of the application: "index.html" -> "penwick://app/index.html".
+std::string app_url(const std::string &page);
+// Whether an address belongs to the application's own page (served by the shell itself).
+bool is_app_url(const char *uri);
+
+// Registers both schemes on the web context, before its first view loads anything. The
+// context must outlive the web context.
+void register_schemes(WebKitWebContext *web_context, const Context &context);
+
+} // namespace penwick::platform

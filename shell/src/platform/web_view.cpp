@@ -1,0 +1,97 @@
+#include "platform/web_view.h"
+
+#include <string_view>
+
+#include <webkit2/webkit2.h>
+
+#include "platform/application.h"
+#include "platform/bridge.h"
+#include "platform/gobject.h"
+#include "platform/schemes.h"
+
+namespace penwick::platform {
+namespace {
+
+GObjectPtr<WebKitSettings> settings_for(const WindowConfig &config, bool automation) {
+  auto settings = adopt(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), !config.javascript_disabled);
+  webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+  webkit_settings_set_enable_developer_extras(settings.get(), automation);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), automation);
+  return settings;
+}
+
+struct UserScriptUnref {
+  void operator()(WebKitUserScript *script) const { webkit_user_script_unref(script); }
+};
+
+// Each service's page script, in registration order, in the application's own pages only,
+// before the page's own scripts run.
+void add_page_scripts(WebKitUserContentManager *content, const ShellApp &app) {
+  const std::string own_pages = std::string(app_origin) + "/*";
+  const char *allow_list[] = {own_pages.c_str(), nullptr};
+  for (const auto &service : app.services()) {
+    if (service.page_script.empty())
+      continue;
+    std::unique_ptr<WebKitUserScript, UserScriptUnref> script(
+        webkit_user_script_new(service.page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
+    webkit_user_content_manager_add_script(content, script.get());
+  }
+}
+
+// Frames may show the application's pages, documents the page makes itself (blank, srcdoc,
+// its own blobs); the view never navigates anywhere else (a dropped file, a link, a script).
+bool navigation_allowed(const char *uri) {
+  if (is_app_url(uri)) return true;
+  const std::string_view address = uri ? uri : "";
+  return address == "about:blank" || address == "about:srcdoc" ||
+         address.starts_with(std::string("blob:") + app_origin + "/");
+}
+
+gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+    return FALSE;
+  auto *action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (navigation_allowed(uri))
+    return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+struct ViewOwner {
+  ShellApp &app;
+  std::string window;
+};
+
+// A new document has no listeners yet: the old page's went with it.
+void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED)
+    return;
+  auto *owner = static_cast<ViewOwner *>(data);
+  owner->app.listeners().forget_window(owner->window);
+}
+
+} // namespace
+
+WebKitWebView *create_web_view(ShellApp &app, WebKitWebContext *web_context,
+                               const WindowConfig &config) {
+  auto content = adopt(webkit_user_content_manager_new());
+  add_page_scripts(content.get(), app);
+  auto settings = settings_for(config, app.automation());
+  auto *view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content.get(),
+      "settings", settings.get(), "is-controlled-by-automation", app.automation(), nullptr));
+  attach_bridge(app, content.get(), view, config.label);
+  connect(view, "decide-policy", on_decide_policy, nullptr);
+  g_signal_connect_data(
+      view, "load-changed", reinterpret_cast<GCallback>(on_load_changed),
+      new ViewOwner{app, config.label},
+      [](gpointer data, GClosure *) { delete static_cast<ViewOwner *>(data); }, GConnectFlags{});
+  return view;
+}
+
+} // namespace penwick::platform

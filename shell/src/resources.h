@@ -1,0 +1,39 @@
+// Handles that services give the page for things that outlive one call (a loaded store, a
+// file watch). The page names them by number and releases them through "resources.close".
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace penwick {
+
+class Resource {
+public:
+  virtual ~Resource() = default;
+  // Called once when the page closes the handle, or when the application ends.
+  virtual void close() {}
+};
+
+class ResourceTable {
+public:
+  std::int64_t add(std::shared_ptr<Resource> resource);
+  std::shared_ptr<Resource> get(std::int64_t rid) const;
+  template <class T> std::shared_ptr<T> get_as(std::int64_t rid) const {
+    return std::dynamic_pointer_cast<T>(get(rid));
+  }
+  // False when no resource has that number.
+  bool close(std::int64_t rid);
+  void close_all();
+
+private:
+  mutable std::mutex mutex_;
+  std::map<std::int64_t, std::shared_ptr<Resource>> resources_;
+  std::int64_t next_rid_ = 1;
+};
+
+// The one table of the process, shared by the store and the file-system services.
+ResourceTable &resources();
+
+} // namespace penwick

@@ -1,0 +1,12 @@
+// Placeholder until the About dialog is built: holds the dialog's place and props in the frame.
+export interface AboutModalProps {
+  onClose: () => void;
+}
+
+export function AboutModal({ onClose }: AboutModalProps) {
+  return (
+    <div className="fixed inset-0 z-50 bg-black/40" onClick={onClose}>
+      <div className="mx-auto mt-24 w-[440px] p-4 bg-[var(--color-surface0)]">Penwick</div>
+    </div>
+  );
+}

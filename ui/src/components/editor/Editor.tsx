@@ -1,0 +1,125 @@
+import { Compartment, EditorState } from '@codemirror/state';
+import { EditorView, type ViewUpdate } from '@codemirror/view';
+import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
+import { isJsonPath } from '@/lib/paths';
+import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
+import { useWorkspaceStore } from '@/stores/workspaceStore';
+import { editorExtensions, languageFor, type EditorSettings } from './extensions';
+import { cursorOf, restorePosition, topLinePosition } from './position';
+
+/** What the editor's ref receives: the view mounted right now, or null between builds. */
+export interface EditorHandle {
+  readonly view: EditorView | null;
+}
+
+export interface EditorProps {
+  className?: string;
+}
+
+interface MountedView {
+  view: EditorView;
+  language: Compartment;
+  isJson: boolean;
+}
+
+/** Reports an update to the store; returns the text it reported, if any. */
+function reportUpdate(update: ViewUpdate, takingOver: boolean): string | null {
+  const store = useEditorStore.getState();
+  let text: string | null = null;
+  if (update.docChanged && !takingOver) {
+    text = update.state.doc.toString();
+    store.setContent(text);
+    store.setDirty(true);
+  }
+  if (update.selectionSet) store.setCursor(cursorOf(update.state));
+  return text;
+}
+
+function reportScroll(view: EditorView): void {
+  useEditorStore.getState().setScrollTop(topLinePosition(view));
+}
+
+function currentSettings(): EditorSettings {
+  const { theme, fontSize } = useEditorStore.getState();
+  const { wordWrap, lineNumbers } = useWorkspaceStore.getState();
+  const isJson = isJsonPath(selectActiveTab(useEditorStore.getState()).filePath);
+  return { isJson, theme, fontSize, wordWrap, lineNumbers };
+}
+
+export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ className }, ref) {
+  const hostRef = useRef<HTMLDivElement>(null);
+  const mountedRef = useRef<MountedView | null>(null);
+  // Set only while the editor itself writes the store's text into the view.
+  const takingOverRef = useRef(false);
+  // The view's text as last built, reported or taken over: spares comparing a large text on every
+  // keystroke whose own report comes back from the store.
+  const viewTextRef = useRef('');
+
+  useImperativeHandle(ref, () => ({
+    get view() {
+      return mountedRef.current?.view ?? null;
+    },
+  }), []);
+
+  const activeTabId = useEditorStore((s) => s.activeTabId);
+  const theme = useEditorStore((s) => s.theme);
+  const fontSize = useEditorStore((s) => s.fontSize);
+  const wordWrap = useWorkspaceStore((s) => s.wordWrap);
+  const lineNumbers = useWorkspaceStore((s) => s.lineNumbers);
+  const content = useEditorStore((s) => selectActiveTab(s).content);
+  const filePath = useEditorStore((s) => selectActiveTab(s).filePath);
+  const isJson = isJsonPath(filePath);
+
+  useEffect(() => {
+    const host = hostRef.current;
+    if (!host) return;
+    const settings = currentSettings();
+    const tab = selectActiveTab(useEditorStore.getState());
+    const language = new Compartment();
+    const reports = {
+      onUpdate: (update: ViewUpdate) => {
+        const reported = reportUpdate(update, takingOverRef.current);
+        if (reported !== null) viewTextRef.current = reported;
+      },
+      onScroll: reportScroll,
+    };
+    const state = EditorState.create({
+      doc: tab.content,
+      extensions: editorExtensions(settings, reports, language),
+    });
+    const view = new EditorView({ state, parent: host });
+    mountedRef.current = { view, language, isJson: settings.isJson };
+    viewTextRef.current = tab.content;
+    restorePosition(view, tab.cursor, tab.scrollTop);
+    return () => {
+      mountedRef.current = null;
+      view.destroy();
+    };
+  }, [activeTabId, theme, fontSize, wordWrap, lineNumbers]);
+
+  // Text that reached the store from elsewhere (a reload, a file opened into this tab).
+  useEffect(() => {
+    const view = mountedRef.current?.view;
+    if (!view || content === viewTextRef.current) return;
+    viewTextRef.current = content;
+    if (view.state.doc.toString() === content) return;
+    takingOverRef.current = true;
+    try {
+      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: content } });
+    } finally {
+      takingOverRef.current = false;
+    }
+  }, [content, filePath]);
+
+  // A new path on the same tab (opened in place, saved under another extension) switches the
+  // language without a rebuild, so the undo history and the cursor stay.
+  useEffect(() => {
+    const mounted = mountedRef.current;
+    if (!mounted || mounted.isJson === isJson) return;
+    mounted.isJson = isJson;
+    mounted.view.dispatch({ effects: mounted.language.reconfigure(languageFor(isJson)) });
+  }, [isJson]);
+
+  const classes = ['h-full overflow-hidden bg-[var(--color-editor-bg)]', className].filter(Boolean);
+  return <div ref={hostRef} className={classes.join(' ')} data-testid="editor-container" />;
+});

@@ -1,0 +1,198 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { opener, readFile } from '@/platform';
+import { renderMarkdownBlocks } from '@/markdown/markdownRenderer';
+import { createTab, useEditorStore } from '@/stores/editorStore';
+import { useWorkspaceStore } from '@/stores/workspaceStore';
+import { resetStores } from '@/stores/resetStores';
+import type { Tab, TreeNode } from '@/types';
+import { Preview } from './Preview';
+
+vi.mock('@/platform', () => ({
+  convertFileSrc: (path: string, scheme: string) => `${scheme}://localhost/${encodeURIComponent(path)}`,
+  opener: { openUrl: vi.fn() },
+  readFile: vi.fn(),
+}));
+
+vi.mock('@/markdown/markdownRenderer', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('@/markdown/markdownRenderer')>();
+  return { ...actual, renderMarkdownBlocks: vi.fn(actual.renderMarkdownBlocks) };
+});
+
+const store = () => useEditorStore.getState();
+const content = () => screen.getByTestId('preview-container').querySelector('.preview-content')!;
+const flush = () => act(async () => {});
+
+function seed(tabs: Partial<Tab>[], activeIndex = 0): Tab[] {
+  const made = tabs.map((t) => createTab(t));
+  useEditorStore.setState({ tabs: made, activeTabId: made[activeIndex].id });
+  return made;
+}
+
+beforeEach(() => {
+  vi.clearAllMocks();
+  resetStores();
+});
+
+describe('what the preview shows', () => {
+  it('renders the active tab on the paper at the store zoom, with extra classes', () => {
+    seed([{ content: '# One' }, { content: '# Two' }], 1);
+    useEditorStore.setState({ previewZoom: 150 });
+    render(<Preview className="hidden" />);
+    const container = screen.getByTestId('preview-container');
+    expect(container.className).toBe('h-full overflow-auto preview-desk hidden');
+    const paper = container.firstElementChild as HTMLElement;
+    expect(paper.className).toBe('preview-paper mx-auto my-8');
+    expect(paper.style.zoom).toBe('1.5');
+    expect(content().className).toBe('preview-content text-[var(--color-text)]');
+    expect(content().innerHTML).toBe('<h1>Two</h1>\n');
+  });
+
+  it.each([
+    ['re-serialises JSON with two spaces', '{"a":[1,2]}', '{\n  "a": [\n    1,\n    2\n  ]\n}\n'],
+    ['shows JSON that does not parse as typed', '{"a":', '{"a":\n'],
+    ['shows an empty JSON document as an empty block', '', '\n'],
+  ])('%s', (_, text, shown) => {
+    seed([{ content: text, filePath: '/d/DATA.JSON' }]);
+    render(<Preview />);
+    const code = content().querySelector('pre.hljs > code')!;
+    expect(code.textContent).toBe(shown);
+    if (text === '{"a":[1,2]}') expect(code.innerHTML).toContain('hljs-attr');
+  });
+
+  it('renders again when the text changes, not for cursor, scroll or dirty changes', () => {
+    seed([{ content: 'a', filePath: '/d/a.md' }]);
+    render(<Preview />);
+    const calls = vi.mocked(renderMarkdownBlocks).mock.calls.length;
+    act(() => {
+      store().setCursor([0, 1]);
+      store().setScrollTop(3);
+      store().setPreviewScrollTop(7);
+      store().setDirty(true);
+    });
+    expect(vi.mocked(renderMarkdownBlocks).mock.calls.length).toBe(calls);
+    act(() => store().setContent('a\n\nb'));
+    expect(vi.mocked(renderMarkdownBlocks).mock.calls.length).toBe(calls + 1);
+    expect(content().innerHTML).toBe('<p>a</p>\n<p>b</p>\n');
+  });
+
+  it('resolves relative images against the document folder', () => {
+    seed([{ content: '![x](img/a.png)', filePath: '/docs/n.md' }]);
+    render(<Preview />);
+    expect(content().querySelector('img')!.getAttribute('src')).toBe(
+      `asset://localhost/${encodeURIComponent('/docs/img/a.png')}`,
+    );
+  });
+});
+
+describe('scroll memory', () => {
+  it('restores each tab’s own offset when switching and stores scrolling into the active tab', () => {
+    const [a, b] = seed([{ content: 'a', previewScrollTop: 120 }, { content: 'b', previewScrollTop: 0 }]);
+    render(<Preview />);
+    const container = screen.getByTestId('preview-container');
+    expect(container.scrollTop).toBe(120);
+    act(() => store().setActiveTab(b.id));
+    expect(container.scrollTop).toBe(0);
+    container.scrollTop = 45;
+    fireEvent.scroll(container);
+    expect(store().tabs[1].previewScrollTop).toBe(45);
+    act(() => store().setActiveTab(a.id));
+    expect(container.scrollTop).toBe(120);
+  });
+
+  it('sets nothing on a change of mode alone', () => {
+    seed([{ content: 'a', previewScrollTop: 30 }]);
+    render(<Preview />);
+    const container = screen.getByTestId('preview-container');
+    container.scrollTop = 80;
+    act(() => store().toggleMode());
+    expect(container.scrollTop).toBe(80);
+  });
+});
+
+describe('link routing', () => {
+  const tree: TreeNode[] = [
+    { type: 'file', id: 'n-long', path: '/docs/mynotes.md' },
+    { type: 'folder', id: 'f', name: 'F', expanded: true, children: [{ type: 'file', id: 'n-notes', path: '/docs/notes.md' }] },
+    { type: 'file', id: 'n-other', path: '/docs/other.md' },
+  ];
+
+  function showLink(markdown: string) {
+    useWorkspaceStore.setState({ tree });
+    seed([{ content: markdown, filePath: '/docs/index.md' }]);
+    render(<Preview />);
+    return content().querySelector('a')!;
+  }
+
+  const click = (element: Element, init?: MouseEventInit) => fireEvent.click(element, init);
+
+  it('opens the first tree file whose path ends with the address', async () => {
+    vi.mocked(readFile).mockResolvedValue('long text');
+    const link = showLink('[n](notes.md)');
+    expect(click(link)).toBe(false);
+    await flush();
+    expect(readFile).toHaveBeenCalledWith('/docs/mynotes.md');
+    expect(store().tabs[1]).toMatchObject({ fileId: 'n-long', filePath: '/docs/mynotes.md', content: 'long text', isDirty: false });
+    expect(store().activeTabId).toBe(store().tabs[1].id);
+  });
+
+  it('activates the tab that already shows the file and reads nothing', async () => {
+    const link = showLink('[o](/docs/other.md)');
+    const open = store().addTab({ filePath: '/docs/other.md', content: 'open' });
+    act(() => store().setActiveTab(store().tabs[0].id));
+    click(link, { metaKey: true });
+    await flush();
+    expect(readFile).not.toHaveBeenCalled();
+    expect(store().activeTabId).toBe(open);
+    expect(store().tabs).toHaveLength(2);
+  });
+
+  it('opens an unreadable tree file with empty text', async () => {
+    vi.mocked(readFile).mockRejectedValue('Permission denied (os error 13)');
+    click(showLink('[o](other.md)'));
+    await flush();
+    expect(store().tabs[1]).toMatchObject({ filePath: '/docs/other.md', content: '', isDirty: false });
+  });
+
+  it('hands a web address to the opener', async () => {
+    vi.mocked(opener.openUrl).mockResolvedValue(null);
+    const windowOpen = vi.spyOn(window, 'open').mockReturnValue(null);
+    expect(click(showLink('[w](https://example.org/a)'), { shiftKey: true })).toBe(false);
+    await flush();
+    expect(opener.openUrl).toHaveBeenCalledWith('https://example.org/a');
+    expect(windowOpen).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['an http address', '[w](http://example.org)', 'http://example.org'],
+    ['a mailto address', 'me@example.org', 'mailto:me@example.org'],
+    ['an anchor', '[a](#top)', '#top'],
+    ['a relative address that matches no tree file', '[x](missing.md)', 'missing.md'],
+    ['an address with a space never matches a tree file', '[x](<my notes.md>)', 'my%20notes.md'],
+  ])('falls back to window.open for %s the opener refuses', async (_, markdown, address) => {
+    vi.mocked(opener.openUrl).mockRejectedValue('not allowed');
+    const windowOpen = vi.spyOn(window, 'open').mockReturnValue(null);
+    click(showLink(markdown));
+    await flush();
+    expect(opener.openUrl).toHaveBeenCalledWith(address);
+    expect(windowOpen).toHaveBeenCalledWith(address, '_blank');
+  });
+
+  it('never lets a link with an empty address navigate, and routes nothing', async () => {
+    const link = showLink('[empty]()');
+    expect(link.getAttribute('href')).toBe('');
+    expect(click(link)).toBe(false);
+    await flush();
+    expect(opener.openUrl).not.toHaveBeenCalled();
+    expect(readFile).not.toHaveBeenCalled();
+  });
+
+  it('routes a click on markup inside a link and ignores clicks outside links', async () => {
+    vi.mocked(opener.openUrl).mockResolvedValue(null);
+    showLink('plain [**bold**](https://example.org)');
+    expect(click(content().querySelector('p')!)).toBe(true);
+    click(content().querySelector('strong')!);
+    await flush();
+    expect(opener.openUrl).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,67 @@
+import { useLayoutEffect, useMemo, useRef } from 'react';
+import type { MouseEvent } from 'react';
+import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
+import { useWorkspaceStore } from '@/stores/workspaceStore';
+import { routeLink } from './linkRouting';
+import { emptyBlocks, patchBlocks } from './patchBlocks';
+import { renderPreviewBlocks } from './previewHtml';
+import '@/styles/previewStyles.css';
+
+interface PreviewProps {
+  className?: string;
+}
+
+function handleLinkClick(event: MouseEvent<HTMLDivElement>): void {
+  const target = event.target;
+  const anchor = target instanceof Element ? target.closest('a') : null;
+  if (!anchor) return;
+  // Nothing in the preview may navigate the page: that would drop every tab's unsaved text.
+  event.preventDefault();
+  const address = anchor.getAttribute('href');
+  if (!address) return;
+  void routeLink(address, useWorkspaceStore.getState().tree);
+}
+
+/** The active document rendered on paper, with its own scroll offset per tab. */
+export function Preview({ className = '' }: PreviewProps) {
+  const content = useEditorStore((s) => selectActiveTab(s).content);
+  const filePath = useEditorStore((s) => selectActiveTab(s).filePath);
+  const activeTabId = useEditorStore((s) => s.activeTabId);
+  const previewZoom = useEditorStore((s) => s.previewZoom);
+  const containerRef = useRef<HTMLDivElement>(null);
+  const contentRef = useRef<HTMLDivElement>(null);
+  const shown = useRef(emptyBlocks());
+
+  const blocks = useMemo(() => renderPreviewBlocks(content, filePath), [content, filePath]);
+
+  useLayoutEffect(() => {
+    if (contentRef.current) shown.current = patchBlocks(contentRef.current, shown.current, blocks);
+  }, [blocks]);
+
+  useLayoutEffect(() => {
+    const container = containerRef.current;
+    if (container) container.scrollTop = selectActiveTab(useEditorStore.getState()).previewScrollTop;
+  }, [activeTabId]);
+
+  const rememberScroll = () => {
+    const container = containerRef.current;
+    if (container) useEditorStore.getState().setPreviewScrollTop(container.scrollTop);
+  };
+
+  return (
+    <div
+      ref={containerRef}
+      data-testid="preview-container"
+      className={`h-full overflow-auto preview-desk ${className}`}
+      onScroll={rememberScroll}
+    >
+      <div className="preview-paper mx-auto my-8" style={{ zoom: previewZoom / 100 }}>
+        <div
+          ref={contentRef}
+          className="preview-content text-[var(--color-text)]"
+          onClick={handleLinkClick}
+        />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,53 @@
+import { opener } from '@/platform';
+import { fileService } from '@/services/fileService';
+import { useEditorStore } from '@/stores/editorStore';
+import type { FileNode, TreeNode } from '@/types';
+
+const webPrefixes = ['http://', 'https://', '//'];
+
+/** File nodes in tree order: root files in place, each folder replaced by its children. */
+export function treeFiles(tree: TreeNode[]): FileNode[] {
+  return tree.flatMap((node) => (node.type === 'file' ? [node] : node.children));
+}
+
+/** The first tree file whose path ends with the address (or equals it). */
+export function findLinkedFile(tree: TreeNode[], address: string): FileNode | undefined {
+  return treeFiles(tree).find((file) => file.path === address || file.path.endsWith(address));
+}
+
+/** Shows a tree file: activates the tab that shows it, else reads it into a tab. */
+export async function openTreeFile(file: FileNode): Promise<void> {
+  const { tabs, addTab } = useEditorStore.getState();
+  if (tabs.some((t) => t.filePath === file.path)) {
+    addTab({ filePath: file.path });
+    return;
+  }
+  let content = '';
+  try {
+    content = await fileService.readFile(file.path);
+  } catch {
+    // An unreadable file opens empty, as the files panel does.
+  }
+  useEditorStore.getState().addTab({ fileId: file.id, filePath: file.path, content, isDirty: false });
+}
+
+async function openAddress(address: string): Promise<void> {
+  try {
+    await opener.openUrl(address);
+  } catch {
+    // The opener takes https addresses only; the web view decides what to do with the rest.
+    window.open(address, '_blank');
+  }
+}
+
+/** Routes an address clicked in the preview: a tree file, else the system's default application. */
+export async function routeLink(address: string, tree: TreeNode[]): Promise<void> {
+  if (!webPrefixes.some((prefix) => address.startsWith(prefix))) {
+    const file = findLinkedFile(tree, address);
+    if (file) {
+      await openTreeFile(file);
+      return;
+    }
+  }
+  await openAddress(address);
+}

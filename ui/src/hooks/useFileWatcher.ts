@@ -1,0 +1,136 @@
+import { useEffect } from 'react';
+import { fs } from '@/platform';
+import type { FileWatchEvent, UnwatchFn } from '@/platform';
+import { fileService } from '@/services/fileService';
+import { useEditorStore } from '@/stores/editorStore';
+import type { Tab } from '@/types';
+
+export const WATCH_DELAY_MS = 2000;
+
+interface Watch {
+  /** The tab the events are for; moved to another tab showing the path when the first one stops. */
+  tabId: string;
+  /** Null while the request is being answered. */
+  unwatch: UnwatchFn | null;
+}
+
+function findTab(id: string): Tab | undefined {
+  return useEditorStore.getState().tabs.find((t) => t.id === id);
+}
+
+/** The tab with this id, if it still shows this path. */
+function tabShowing(id: string, path: string): Tab | undefined {
+  const tab = findTab(id);
+  return tab && tab.filePath === path ? tab : undefined;
+}
+
+function isRemoval(event: FileWatchEvent): boolean {
+  const { type } = event;
+  return typeof type === 'object' && type !== null && 'remove' in type;
+}
+
+/** First tab in strip order for each path that some tab shows. */
+function shownPaths(tabs: Tab[]): Map<string, string> {
+  const shown = new Map<string, string>();
+  for (const tab of tabs) {
+    if (tab.filePath && !shown.has(tab.filePath)) shown.set(tab.filePath, tab.id);
+  }
+  return shown;
+}
+
+function reload(tabId: string, path: string): void {
+  fileService.readFile(path).then(
+    (text) => {
+      // Edits typed while the file was being read win over the disk.
+      const tab = tabShowing(tabId, path);
+      if (tab && !tab.isDirty) useEditorStore.getState().updateTab(tabId, { content: text, isDirty: false });
+    },
+    () => {
+      if (tabShowing(tabId, path)) useEditorStore.getState().updateTab(tabId, { filePath: null });
+    },
+  );
+}
+
+/** The watches of one page: one per path that a tab shows, kept in step by `sync`. */
+export function createFileWatcher() {
+  const table = new Map<string, Watch>();
+  let disposed = false;
+
+  function handle(path: string, watch: Watch, event: FileWatchEvent): void {
+    if (table.get(path) !== watch) return;
+    const tab = tabShowing(watch.tabId, path);
+    if (!tab) return;
+    if (isRemoval(event)) {
+      useEditorStore.getState().updateTab(tab.id, { filePath: null });
+    } else if (!tab.isDirty) {
+      reload(tab.id, path);
+    }
+  }
+
+  function request(path: string, tabId: string): void {
+    const watch: Watch = { tabId, unwatch: null };
+    table.set(path, watch);
+    fs.watch(path, (event) => handle(path, watch, event), {
+      delayMs: WATCH_DELAY_MS,
+      recursive: false,
+    }).then(
+      (unwatch) => {
+        // Answered after the path stopped being shown (or the watcher went): give it back at once.
+        if (disposed || table.get(path) !== watch) release(unwatch);
+        else watch.unwatch = unwatch;
+      },
+      () => {
+        // Refused: the next pass asks again.
+        if (table.get(path) === watch) table.delete(path);
+      },
+    );
+  }
+
+  function sync(tabs: Tab[]): void {
+    if (disposed) return;
+    const shown = shownPaths(tabs);
+    const pathOfTab = new Map(tabs.map((t) => [t.id, t.filePath]));
+    for (const [path, watch] of table) {
+      if (!shown.has(path)) {
+        table.delete(path);
+        if (watch.unwatch) release(watch.unwatch);
+      }
+    }
+    for (const [path, tabId] of shown) {
+      const watch = table.get(path);
+      if (!watch) request(path, tabId);
+      else if (pathOfTab.get(watch.tabId) !== path) watch.tabId = tabId;
+    }
+  }
+
+  function dispose(): void {
+    disposed = true;
+    for (const watch of table.values()) if (watch.unwatch) release(watch.unwatch);
+    table.clear();
+  }
+
+  return { sync, dispose, watchedPaths: () => [...table.keys()] };
+}
+
+function release(unwatch: UnwatchFn): void {
+  try {
+    unwatch();
+  } catch {
+    // A failed release changes nothing for the page.
+  }
+}
+
+/** Keeps one file watch for each path an open tab shows, and the tabs in step with their files. */
+export function useFileWatcher(): void {
+  useEffect(() => {
+    const watcher = createFileWatcher();
+    watcher.sync(useEditorStore.getState().tabs);
+    const unsubscribe = useEditorStore.subscribe((state, previous) => {
+      if (state.tabs !== previous.tabs) watcher.sync(state.tabs);
+    });
+    return () => {
+      unsubscribe();
+      watcher.dispose();
+    };
+  }, []);
+}

@@ -1,0 +1,32 @@
+import { useEffect, useState } from 'react';
+import { getOpenedFiles, listen } from '@/platform';
+import { useUpdateStore } from '@/stores/updateStore';
+import { createStartup, type StartupDeps } from '@/startup/startupSequence';
+
+export const FILE_OPENED_EVENT = 'file-opened';
+
+const listenFileOpened: StartupDeps['listenFileOpened'] = (onPath) =>
+  listen<unknown>(FILE_OPENED_EVENT, ({ payload }) => {
+    if (typeof payload === 'string' && payload !== '') onPath(payload);
+  });
+
+/** Runs the start-up sequence once, after the frame's first render, and keeps the "file-opened" listener. */
+export function useStartup(
+  restoreSession: () => Promise<void>,
+  openFromPath: (path: string) => Promise<void>,
+): void {
+  const [startup] = useState(() =>
+    createStartup({
+      restoreSession,
+      openFromPath,
+      getOpenedFiles,
+      listenFileOpened,
+      checkForUpdates: () => useUpdateStore.getState().checkForUpdates(),
+    }),
+  );
+  useEffect(() => {
+    const detach = startup.attach();
+    void startup.start();
+    return detach;
+  }, [startup]);
+}

@@ -1,0 +1,78 @@
+import { fileService } from '@/services/fileService';
+import { useEditorStore } from '@/stores/editorStore';
+import { useWorkspaceStore } from '@/stores/workspaceStore';
+import type { FileNode } from '@/types';
+import {
+  isRecord,
+  readActiveId,
+  readOrder,
+  readTabRestore,
+  readTree,
+  readView,
+} from './workspaceRecord';
+import { findFileById } from './snapshot';
+
+function applyView(view: unknown): void {
+  const v = readView(view);
+  const workspace = useWorkspaceStore.getState();
+  const editor = useEditorStore.getState();
+  if (v.filesPanelVisible !== undefined) workspace.setFilesPanelVisible(v.filesPanelVisible);
+  if (v.filesPanelWidth !== undefined) workspace.setFilesPanelWidth(v.filesPanelWidth);
+  if (v.mode !== undefined) editor.setMode(v.mode);
+  if (v.wordWrap !== undefined) workspace.setWordWrap(v.wordWrap);
+  if (v.lineNumbers !== undefined) workspace.setLineNumbers(v.lineNumbers);
+  if (v.autoSave !== undefined) workspace.setAutoSave(v.autoSave);
+  if (v.previewZoom !== undefined) editor.setPreviewZoom(v.previewZoom);
+}
+
+function closeAllTabs(): void {
+  const ids = useEditorStore.getState().tabs.map((t) => t.id);
+  for (const id of ids) useEditorStore.getState().closeTab(id);
+}
+
+async function reopen(node: FileNode, tabs: unknown): Promise<void> {
+  const { addTab } = useEditorStore.getState();
+  let content: string;
+  try {
+    content = await fileService.readFile(node.path);
+  } catch {
+    // A missing or unreadable file still gets its tab, empty and clean.
+    addTab({ fileId: node.id, filePath: node.path, content: '', isDirty: false });
+    return;
+  }
+  addTab({
+    fileId: node.id,
+    filePath: node.path,
+    content,
+    isDirty: false,
+    ...readTabRestore(tabs, node.id),
+    selection: null,
+  });
+}
+
+function activate(activeId: string | null): void {
+  if (activeId === null) return;
+  const { tabs, setActiveTab } = useEditorStore.getState();
+  const tab = tabs.find((t) => t.fileId === activeId);
+  if (tab) setActiveTab(tab.id);
+}
+
+/**
+ * Carries a workspace record into the stores: view settings, tree, then the files of
+ * `tabs.order` reopened one after another, the active tab and, for a file, its path.
+ */
+export async function applyWorkspace(record: unknown, path?: string): Promise<void> {
+  if (!isRecord(record)) throw new Error('Invalid workspace file: not an object');
+  applyView(record.view);
+  const tree = readTree(record.tree);
+  useWorkspaceStore.getState().loadTree(tree);
+  closeAllTabs();
+  for (const fileId of readOrder(record.tabs)) {
+    const node = findFileById(tree, fileId);
+    // The placeholder of a file still being named has no path to reopen.
+    if (!node || node.path === '') continue;
+    await reopen(node, record.tabs);
+  }
+  activate(readActiveId(record.tabs));
+  if (path) useWorkspaceStore.getState().setWorkspacePath(path);
+}

@@ -1,0 +1,47 @@
+import { dialog } from '@/platform';
+import { fileService } from '@/services/fileService';
+import { useWorkspaceStore } from '@/stores/workspaceStore';
+import { applyWorkspace } from './applyWorkspace';
+import { restoreSession } from './session';
+import { buildSnapshot } from './snapshot';
+import {
+  DEFAULT_WORKSPACE_NAME,
+  WORKSPACE_FILTER,
+  serializeWorkspace,
+  validateWorkspace,
+} from './workspaceFile';
+
+export interface WorkspaceCommands {
+  restoreSession: () => Promise<void>;
+  saveWorkspace: (path?: string) => Promise<void>;
+  loadWorkspace: (path?: string) => Promise<void>;
+}
+
+async function askSavePath(): Promise<string | null> {
+  const chosen = await dialog.save({ filters: [WORKSPACE_FILTER], defaultPath: DEFAULT_WORKSPACE_NAME });
+  return typeof chosen === 'string' && chosen !== '' ? chosen : null;
+}
+
+async function askOpenPath(): Promise<string | null> {
+  const chosen = await dialog.open({ multiple: false, directory: false, filters: [WORKSPACE_FILTER] });
+  return typeof chosen === 'string' && chosen !== '' ? chosen : null;
+}
+
+/** Writes the workspace file: to `path`, else to the open workspace, else where the user picks. */
+export async function saveWorkspace(path?: string): Promise<void> {
+  const target = path || useWorkspaceStore.getState().workspacePath || (await askSavePath());
+  if (!target) return;
+  await fileService.saveFile(target, serializeWorkspace(buildSnapshot()));
+  useWorkspaceStore.getState().setWorkspacePath(target);
+}
+
+/** Reads, checks and applies a workspace file; a file that fails any step changes nothing. */
+export async function loadWorkspace(path?: string): Promise<void> {
+  const target = path || (await askOpenPath());
+  if (!target) return;
+  const text = await fileService.readFile(target);
+  const record = validateWorkspace(JSON.parse(text));
+  await applyWorkspace(record, target);
+}
+
+export const workspaceCommands: WorkspaceCommands = { restoreSession, saveWorkspace, loadWorkspace };
