@@ -9,15 +9,18 @@
 // 1. ready: from the start of the executable until the editor shows the document and the preview
 //    has rendered all of it (the process start time from /proc, against /proc/uptime).
 // 2. rss: the whole process tree (app, web and network processes) 3 s after ready.
-// 3. render: in the same page, one edit shown by the preview (key down in the editor to the
-//    preview's markup changed and laid out) against markdown-it + highlight.js alone rendering the
-//    document and the web view laying it out (innerHTML on a same-styled element).
-// 4. typing: 200 keys typed 26 ms apart; lag from the last key until the preview shows it.
-import { spawnSync } from 'node:child_process';
+// 3. edit: one key typed into the editor, from key down until the preview's markup has changed.
+// 4. typing: 200 keys typed 26 ms apart (real X key presses); lag from the last key until the
+//    preview shows it.
+// 5. render: in the same page, the document rendered and laid out by the preview's own pieces
+//    (whole, then after a one-character edit) against markdown-it + highlight.js alone.
+import { execFile, spawnSync } from 'node:child_process';
+import { promisify } from 'node:util';
 import { readFile, readdir } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+const run = promisify(execFile);
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '..');
 
@@ -83,15 +86,18 @@ function lastWord(text) {
   return words[words.length - 1];
 }
 
-async function baselineBundle() {
+// A script that defines the global `name` from `entry`, with the page's module paths.
+async function bundle(entry, name) {
   const output = await build({
     configFile: false,
     logLevel: 'silent',
-    build: {
-      write: false,
-      minify: true,
-      lib: { entry: join(here, 'baseline-entry.js'), formats: ['iife'], name: 'PenwickBaseline' },
+    resolve: {
+      alias: [
+        { find: '@/platform', replacement: join(here, 'platform-stub.ts') },
+        { find: '@', replacement: join(repo, 'ui/src') },
+      ],
     },
+    build: { write: false, minify: true, lib: { entry: join(here, entry), formats: ['iife'], name } },
   });
   return output[0].output[0].code;
 }
@@ -111,7 +117,14 @@ async function measureReady(app, firstLine, word) {
   const deadline = Date.now() + 60000;
   while (Date.now() < deadline) {
     const ready = await app.executeScript(`return ${expression};`).catch(() => false);
-    if (ready) return { pid, readyMs: (await uptimeMs()) - started };
+    if (ready) {
+      const readyMs = (await uptimeMs()) - started;
+      const startedEpoch = Date.now() - readyMs;
+      const page = await app.executeScript(`const nav = performance.getEntriesByType('navigation')[0];
+        return { origin: performance.timeOrigin, loaded: nav ? nav.domContentLoadedEventEnd : 0 };`);
+      const navigation = page.origin - startedEpoch;
+      return { pid, readyMs, navigation, loaded: navigation + page.loaded };
+    }
   }
   throw new Error('the document never showed');
 }
@@ -140,56 +153,75 @@ async function measureEdit(app) {
   return waiting;
 }
 
-const baselineScript = `
+// The document rendered into a laid-out element styled as the preview's content, first by the
+// preview's own pieces (whole, then after a one-character edit), then by the libraries alone.
+const renderScript = `
   const [text] = arguments;
-  const host = document.createElement('div');
-  host.className = 'preview-content';
-  host.style.cssText = 'position:absolute;left:0;top:0;width:800px;visibility:hidden';
-  document.body.appendChild(host);
-  const start = performance.now();
-  host.innerHTML = PenwickBaseline.render(text);
-  void host.offsetHeight;
-  const ms = performance.now() - start;
-  host.remove();
-  return ms;`;
+  const host = () => {
+    const element = document.createElement('div');
+    element.className = 'preview-content';
+    element.style.cssText = 'position:absolute;left:0;top:0;width:640px;visibility:hidden';
+    return document.body.appendChild(element);
+  };
+  const time = (work) => { const start = performance.now(); work(); return performance.now() - start; };
+  const ours = host();
+  const oursWhole = time(() => { PenwickPreview.show(ours, text, '/bench/large.md'); void ours.offsetHeight; });
+  const edited = text.slice(0, text.length >> 1) + 'x' + text.slice(text.length >> 1);
+  const oursEdit = time(() => { PenwickPreview.show(ours, edited, '/bench/large.md'); void ours.offsetHeight; });
+  ours.remove();
+  const base = host();
+  const baseWhole = time(() => { base.innerHTML = PenwickBaseline.render(text); void base.offsetHeight; });
+  const baseEdit = time(() => { base.innerHTML = PenwickBaseline.render(edited); void base.offsetHeight; });
+  base.remove();
+  return { oursWhole, oursEdit, baseWhole, baseEdit };`;
 
+// Real key presses from the X server, as a user types: xdotool, 26 ms apart, into the focused editor.
 async function measureTyping(app) {
-  const element = await app.findElement('.cm-content');
+  const line = await app.findElement('.cm-content .cm-line');
+  await app.session('POST', `/element/${line}/click`, {});
   await app.executeScript(`
-    window.__previewChanges = 0;
-    new MutationObserver(() => { window.__lastChange = performance.now(); window.__previewChanges++; })
+    window.__lastChange = 0;
+    new MutationObserver(() => { window.__lastChange = performance.timeOrigin + performance.now(); })
       .observe(document.querySelector('[data-testid="preview-container"] .preview-content'),
         { childList: true, subtree: true, characterData: true });`);
+  const window = await app.xWindowId();
+  await run('xdotool', ['windowfocus', '--sync', window]);
   const keys = 'abcdefghij'.repeat(20);
-  for (const key of keys) {
-    await app.sendKeys(element, key);
-    await sleep(26);
-  }
-  const sentAt = await app.executeScript('return performance.now();');
-  // The last key is shown when the editor holds every typed key and the preview follows it.
-  const expected = keys.slice(-12);
-  await app.waitFor(`document.querySelector('.preview-content').textContent.includes(${JSON.stringify(expected)})`, 60000);
+  await run('xdotool', ['type', '--delay', '26', keys]);
+  const lastKeyAt = Date.now();
+  await app.waitFor(
+    `document.querySelector('.preview-content').textContent.includes(${JSON.stringify(keys.slice(-40))})`,
+    120000,
+  );
   const shownAt = await app.executeScript('return window.__lastChange;');
-  return Math.max(0, shownAt - sentAt);
+  return shownAt - lastKeyAt;
 }
 
 const text = await readFile(docPath, 'utf8');
 const firstLine = text.split('\n')[0].replace(/^#+\s*/, '');
 const word = lastWord(text);
-const bundle = await baselineBundle();
-const results = { ready: [], rss: [], edit: [], baseline: [], typing: [] };
+const scripts = [
+  await bundle('preview-entry.ts', 'PenwickPreview'),
+  await bundle('baseline-entry.js', 'PenwickBaseline'),
+];
+const results = {
+  navigation: [], loaded: [], ready: [], rss: [], edit: [], typing: [], oursWhole: [], oursEdit: [], baseWhole: [], baseEdit: [],
+};
 
 for (let i = 0; i < runs; i++) {
   const app = await launchApp({ files: [docPath] });
   try {
-    const { pid, readyMs } = await measureReady(app, firstLine, word);
+    const { pid, readyMs, navigation, loaded } = await measureReady(app, firstLine, word);
     results.ready.push(readyMs);
+    results.navigation.push(navigation);
+    results.loaded.push(loaded);
     await sleep(3000);
     results.rss.push(await treeRssMb(pid));
-    await app.executeScript('(0, eval)(arguments[0]);', [bundle]);
-    results.baseline.push(await app.executeScript(baselineScript, [text]));
     results.edit.push(await measureEdit(app));
-    if (i === 0) results.typing.push(await measureTyping(app));
+    results.typing.push(await measureTyping(app));
+    await app.executeScript('(0, eval)(arguments[0]); (0, eval)(arguments[1]);', scripts);
+    const rendered = await app.executeScript(renderScript, [text]);
+    for (const [key, ms] of Object.entries(rendered)) results[key].push(ms);
   } finally {
     await app.close();
   }
@@ -199,7 +231,10 @@ for (let i = 0; i < runs; i++) {
 const fmt = (xs, unit) => `${Math.round(median(xs))} ${unit} (runs: ${xs.map(Math.round).join(', ')})`;
 console.log(`document: ${docPath} (${text.length} characters)`);
 console.log(`ready (exec to editor and preview showing it): ${fmt(results.ready, 'ms')}   target ≤ 1500 ms`);
+console.log(`  of which: exec to page navigation start ${fmt(results.navigation, 'ms')}, to DOMContentLoaded ${fmt(results.loaded, 'ms')}`);
 console.log(`process tree RSS 3 s later:                    ${fmt(results.rss, 'MB')}   target ≤ 500 MB`);
-console.log(`one edit, key to preview laid out:             ${fmt(results.edit, 'ms')}`);
-console.log(`markdown-it + highlight.js alone + layout:     ${fmt(results.baseline, 'ms')}`);
+console.log(`one key in the app, key down to preview updated: ${fmt(results.edit, 'ms')}`);
 console.log(`200 keys 26 ms apart, lag after the last key:  ${fmt(results.typing, 'ms')}`);
+console.log('render + lay out the document in the page (preview pieces / markdown-it + highlight.js alone):');
+console.log(`  whole document:   ${fmt(results.oursWhole, 'ms')} / ${fmt(results.baseWhole, 'ms')}`);
+console.log(`  after one edit:   ${fmt(results.oursEdit, 'ms')} / ${fmt(results.baseEdit, 'ms')}`);

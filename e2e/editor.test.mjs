@@ -113,9 +113,23 @@ describe('editor', () => {
     await app.executeScript(`
       const scroller = document.querySelector('.cm-scroller');
       scroller.scrollTop = 3000;`);
-    const top = await until(() => app.executeScript(topLine), (v) => v > 0, 'a scrolled view');
+    // The view reports a scroll from its scroll events, which rendering updates deliver; it goes on
+    // correcting its estimated line heights (and scrolling) for a few frames after a jump.
+    const settledTop = async () => {
+      let last = -1;
+      for (let same = 0; same < 3; ) {
+        await app.executeAsyncScript(`const done = arguments[0];
+          requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0)));`);
+        const now = await app.executeScript(topLine);
+        same = now === last ? same + 1 : 0;
+        last = now;
+      }
+      return last;
+    };
+    const top = await settledTop();
+    assert.ok(top > 0, 'the view scrolled');
     await app.executeScript(`document.querySelector('button[title="Switch to dark theme"]').click();`);
     await until(state, (s) => s?.background === 'rgb(40, 44, 52)', 'the dark editor');
-    await until(() => app.executeScript(topLine), (v) => v === top, `the top line at ${top}`);
+    assert.equal(await settledTop(), top);
   });
 });

@@ -35,8 +35,26 @@ async function freePort() {
 }
 
 // A private session bus, so that single-instance registrations of parallel tests never meet.
-async function startBus() {
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
+// Without `activation` it starts no services on demand: the desktop portals, which GTK and
+// WebKit would otherwise start on each launch, cost about half a second and print noise.
+const BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`;
+
+async function startBus(dirs, activation) {
+  const config = join(dirs.root, 'bus.conf');
+  await writeFile(config, BUS_CONFIG);
+  const mode = activation ? ['--session'] : [`--config-file=${config}`];
+  const bus = spawn('dbus-daemon', [...mode, '--nofork', '--print-address=1'], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const address = await new Promise((resolveAddress, reject) => {
@@ -148,11 +166,18 @@ function exitOf(child, timeoutMs) {
  *   which only GApplication reads).
  * options.singleInstance: keep the normal single instance (PENWICK_AUTOMATION_SINGLE_INSTANCE=1),
  *   so that `launchSecondInstance` can hand files to this running app over D-Bus.
+ * options.busActivation: let the private session bus start services on demand (the desktop
+ *   portals), as a desktop session does; off by default.
  * options.env: extra environment for the app.
  */
-export async function launchApp({ files = [], singleInstance = false, env = {} } = {}) {
+export async function launchApp({
+  files = [],
+  singleInstance = false,
+  busActivation = false,
+  env = {},
+} = {}) {
   const dirs = await privateDirectories();
-  const { bus, address } = await startBus();
+  const { bus, address } = await startBus(dirs, busActivation);
   const automationEnv = { PENWICK_AUTOMATION: '1' };
   if (singleInstance) automationEnv.PENWICK_AUTOMATION_SINGLE_INSTANCE = '1';
   const port = await freePort();
@@ -214,15 +239,37 @@ export class App {
     return this.session('POST', '/execute/async', { script, args }, timeoutMs + 5000);
   }
 
-  /** Calls the shell from the page as the page does. Resolves with {ok, value} or {ok, error}. */
-  invoke(cmd, args = {}) {
+  /**
+   * Calls the shell from the page as ui/src/platform/bridge.ts does: a message to the script
+   * message handler, or from 1 MiB on a POST to the shell's scheme. Resolves with {ok, value}
+   * or {ok, error}. Scripts of a test can call the same `window.__e2eInvoke(cmd, args)` (a
+   * promise of {ok, value} or {ok, error}) after `await app.installInvoke()`.
+   */
+  async invoke(cmd, args = {}, timeoutMs = 30000) {
+    await this.installInvoke();
     return this.executeAsyncScript(
       `const [cmd, args, done] = arguments;
-       window.webkit.messageHandlers.penwick.postMessage(JSON.stringify({ cmd, args })).then(
-         (value) => done({ ok: true, value }),
-         (e) => done({ ok: false, error: typeof e === 'string' ? e : e.message }));`,
+       window.__e2eInvoke(cmd, args).then(done);`,
       [cmd, args],
+      timeoutMs,
     );
+  }
+
+  installInvoke() {
+    return this.executeScript(`
+      if (window.__e2eInvoke) return;
+      window.__e2eInvoke = (cmd, args) => {
+        const message = JSON.stringify({ cmd, args });
+        const posted = () => fetch('/__penwick/ipc', {
+            method: 'POST', body: message,
+            headers: { 'Content-Type': 'application/json', 'Penwick-Call': '1' },
+          }).then((r) => r.json()).then((r) => (r.ok ? r.value : Promise.reject(r.error)));
+        const reply = message.length >= (1 << 20) ? posted()
+          : window.webkit.messageHandlers.penwick.postMessage(message);
+        return reply.then(
+          (value) => ({ ok: true, value }),
+          (e) => ({ ok: false, error: typeof e === 'string' ? e : e.message }));
+      };`);
   }
 
   /** Polls a page expression until it is truthy. */

@@ -204,11 +204,18 @@ describe('platform services and the menu bar', () => {
           .then((v) => { window.__opened = v; }, (e) => { window.__opened = 'error: ' + e; });`);
     await open();
     let dialog = await waitForWindow(pid, 'Open File');
+    await sleep(500);
+    await pressKeys(dialog, 'ctrl+l'); // the location field
     await sleep(300);
-    await typeText(dialog, chosen); // a leading "/" opens the location field
-    await sleep(300);
+    await typeText(dialog, chosen);
+    await sleep(500);
     await pressKeys(dialog, 'Return');
-    await app.waitFor('window.__opened !== "pending"');
+    try {
+      await app.waitFor('window.__opened !== "pending"', 5000);
+    } catch (error) {
+      await run('import', ['-window', 'root', '/tmp/penwick-open-dialog.png']).catch(() => {});
+      throw error;
+    }
     assert.equal(await app.executeScript('return window.__opened;'), chosen);
     await waitForNoWindow(pid, 'Open File');
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { readFile, readlink, writeFile } from 'node:fs/promises';
-import { basename, join } from 'node:path';
+import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
 
@@ -33,7 +33,9 @@ describe('skeleton', () => {
     const { mkdtemp } = await import('node:fs/promises');
     const { tmpdir } = await import('node:os');
     const dir = await mkdtemp(join(tmpdir(), 'penwick-handed-'));
+    // The second file does not exist (see the launch test below).
     handedOver = [join(dir, 'first note.md'), join(dir, 'zweite-ä.md')];
+    await writeFile(handedOver[0], '# first note\n');
     app = await launchApp({ files: handedOver, singleInstance: true });
   });
   after(async () => {
@@ -41,16 +43,23 @@ describe('skeleton', () => {
   });
 
   test('the window opens at 1280 by 800 and cannot be made smaller than 800 by 600', async () => {
-    const size = async () => {
-      const rect = await app.windowRect();
-      return [rect.width, rect.height];
+    // The size as the driver reports it, once it has settled on `expected` (or the last seen).
+    const size = async (expected) => {
+      let seen;
+      for (let i = 0; i < 20; i++) {
+        const rect = await app.windowRect();
+        seen = [rect.width, rect.height];
+        if (seen[0] === expected[0] && seen[1] === expected[1]) break;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      return seen;
     };
-    assert.deepEqual(await size(), [1280, 800]);
+    assert.deepEqual(await size([1280, 800]), [1280, 800]);
     const window = await app.xWindowId();
     await run('xdotool', ['windowsize', '--sync', window, '400', '300']);
-    assert.deepEqual(await size(), [800, 600]);
+    assert.deepEqual(await size([800, 600]), [800, 600]);
     await run('xdotool', ['windowsize', '--sync', window, '1280', '800']);
-    assert.deepEqual(await size(), [1280, 800]);
+    assert.deepEqual(await size([1280, 800]), [1280, 800]);
   });
 
   test("the page's script runs from the asset table, with nothing of the page beside the app", async () => {
@@ -80,6 +89,34 @@ describe('skeleton', () => {
     assert.equal(await readFile(path, 'utf8'), text);
     assert.equal(existsSync(`${path}.tmp`), false);
     assert.deepEqual(await app.invoke('read_file', { path }), { ok: true, value: text });
+  });
+
+  test('a 10 MB document goes through the bridge both ways unchanged', async () => {
+    const path = join(app.dirs.files, 'big.md');
+    const line = 'Zeile mit Umlauten äöü — “Anführung” und 🚀\n';
+    const count = Math.ceil(10e6 / Buffer.byteLength(line));
+    await app.installInvoke();
+    // The text is made in the page: the driver's own channel is far slower than the bridge.
+    const result = await app.executeAsyncScript(`
+      const [path, line, count, done] = arguments;
+      const text = line.repeat(count);
+      (async () => {
+        const written = await window.__e2eInvoke('write_file', { path, content: text });
+        const read = await window.__e2eInvoke('read_file', { path });
+        const refused = await window.__e2eInvoke('Write_file', { path, content: text });
+        return { written, same: read.ok && read.value === text, refused };
+      })().then(done);`, [path, line, count], 60000);
+    assert.deepEqual(result, {
+      written: { ok: true, value: null },
+      same: true,
+      refused: { ok: false, error: 'Command Write_file not found' },
+    });
+    assert.equal(await readFile(path, 'utf8'), line.repeat(count));
+    const forged = await app.executeAsyncScript(`
+      const done = arguments[0];
+      fetch('/__penwick/ipc', { method: 'POST', body: '{"cmd":"get_opened_files"}' })
+        .then((r) => r.json()).then(done, (e) => done(String(e)));`);
+    assert.deepEqual(forged, { ok: false, error: 'the call did not come from a page of the application' });
   });
 
   test('a failing or refused command rejects with its exact text', async () => {
@@ -126,11 +163,11 @@ describe('skeleton', () => {
     if (queued.value.length) {
       assert.deepEqual(queued.value, handedOver);
     } else {
-      // The page collected the queue itself at its start and opened the files as tabs.
-      const tabs = await app.executeScript(
-        `return document.querySelector('[data-testid="tab-bar"]').textContent;`);
-      const names = handedOver.map((p) => basename(p));
-      assert.ok(tabs.indexOf(names[0]) >= 0 && tabs.indexOf(names[0]) < tabs.indexOf(names[1]), tabs);
+      // The page collected the queue at its start and opens the paths one after another,
+      // stopping at the first that fails: the readable first path must be the one it shows;
+      // had the second (missing) path come first, nothing would have been opened.
+      await app.waitFor(`document.querySelector('[data-testid="status-bar"]')
+        .textContent.includes(${JSON.stringify(handedOver[0])})`);
     }
     assert.deepEqual(await app.invoke('get_opened_files'), { ok: true, value: [] });
   });
@@ -147,20 +184,23 @@ describe('skeleton', () => {
 
   test('the page sees a key first; a menu accelerator acts only on a key the page left alone', async () => {
     await recordEvents(app, 'menu-event');
+    // Seen first, before the page's own handlers: P (toggle the preview) is kept from them and
+    // left unhandled, L (load a workspace) is handled (its default prevented).
     await app.executeScript(`
-      document.addEventListener('keydown', (e) => {
+      window.addEventListener('keydown', (e) => {
         if (!e.ctrlKey || !e.shiftKey || e.key.length !== 1) return;
         window.__recorded.push(['keydown', e.key]);
+        e.stopImmediatePropagation();
         if (e.key === 'L') e.preventDefault();
       }, true);`);
     const window = await app.xWindowId();
     await run('xdotool', ['windowfocus', '--sync', window]);
-    for (const keys of ['ctrl+shift+w', 'ctrl+shift+l']) await run('xdotool', ['key', keys]);
+    for (const keys of ['ctrl+shift+p', 'ctrl+shift+l']) await run('xdotool', ['key', keys]);
     await app.waitFor('window.__recorded.length >= 3', 5000);
     await new Promise((r) => setTimeout(r, 300));
     assert.deepEqual(await app.executeScript('return window.__recorded;'), [
-      ['keydown', 'W'],
-      ['menu-event', 'menu-save-workspace'],
+      ['keydown', 'P'],
+      ['menu-event', 'menu-toggle-preview'],
       ['keydown', 'L'],
     ]);
   });

@@ -15,8 +15,10 @@ std::vector<std::string> split_on_plus(const std::string &notation) {
   while (true) {
     auto plus = notation.find('+', start);
     // A "+" right after a separator is the key itself ("Ctrl++").
-    if (plus == start && plus != std::string::npos && plus + 1 == notation.size()) plus = std::string::npos;
-    parts.push_back(notation.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+    if (plus == start && plus != std::string::npos && plus + 1 == notation.size())
+      plus = std::string::npos;
+    parts.push_back(
+        notation.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
     if (plus == std::string::npos) return parts;
     start = plus + 1;
   }
@@ -60,12 +62,14 @@ bool is_letter(char32_t c) { return c >= U'A' && c <= U'Z'; }
 
 platform::Result<Accelerator> parse_accelerator(const std::string &notation) {
   auto refuse = [&](const std::string &why) {
-    return platform::Result<Accelerator>::failure("invalid accelerator \"" + notation + "\": " + why);
+    return platform::Result<Accelerator>::failure("invalid accelerator \"" + notation +
+                                                  "\": " + why);
   };
   auto parts = split_on_plus(notation);
   Accelerator accelerator;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-    if (!set_modifier(accelerator, parts[i])) return refuse("unknown modifier \"" + parts[i] + "\"");
+    if (!set_modifier(accelerator, parts[i]))
+      return refuse("unknown modifier \"" + parts[i] + "\"");
   auto key = normalized_key(parts.back());
   if (!key) return refuse("unknown key \"" + parts.back() + "\"");
   accelerator.key = *key;
@@ -76,8 +80,9 @@ bool accelerator_matches(const Accelerator &accelerator, const KeyPress &press) 
   if (accelerator.primary != press.control || accelerator.alt != press.alt ||
       accelerator.super != press.super)
     return false;
-  if (accelerator.key.size() != 1) return press.character == 0 && press.name == accelerator.key &&
-                                           accelerator.shift == press.shift;
+  if (accelerator.key.size() != 1)
+    return press.character == 0 && press.name == accelerator.key &&
+           accelerator.shift == press.shift;
   const char32_t key = static_cast<unsigned char>(accelerator.key[0]);
   if (is_letter(key)) return upper(press.character) == key && accelerator.shift == press.shift;
   // A symbol such as "?" is typed with Shift on most layouts; the character alone decides,
@@ -87,12 +92,18 @@ bool accelerator_matches(const Accelerator &accelerator, const KeyPress &press) 
 
 std::optional<std::string> predefined_accelerator(Kind kind) {
   switch (kind) {
-  case Kind::Quit: return "CmdOrCtrl+Q";
-  case Kind::Cut: return "CmdOrCtrl+X";
-  case Kind::Copy: return "CmdOrCtrl+C";
-  case Kind::Paste: return "CmdOrCtrl+V";
-  case Kind::SelectAll: return "CmdOrCtrl+A";
-  default: return std::nullopt;
+  case Kind::Quit:
+    return "CmdOrCtrl+Q";
+  case Kind::Cut:
+    return "CmdOrCtrl+X";
+  case Kind::Copy:
+    return "CmdOrCtrl+C";
+  case Kind::Paste:
+    return "CmdOrCtrl+V";
+  case Kind::SelectAll:
+    return "CmdOrCtrl+A";
+  default:
+    return std::nullopt;
   }
 }
 
@@ -101,8 +112,10 @@ const platform::MenuEntry *menu_entry_for_key(const platform::MenuBar &menu,
   for (const auto &submenu : menu)
     for (const auto &entry : submenu.entries) {
       std::optional<std::string> notation;
-      if (entry.kind == Kind::Item) notation = entry.accelerator;
-      else if (entry.kind == Kind::Quit) notation = predefined_accelerator(entry.kind);
+      if (entry.kind == Kind::Item)
+        notation = entry.accelerator;
+      else if (entry.kind == Kind::Quit)
+        notation = predefined_accelerator(entry.kind);
       if (!notation) continue;
       auto accelerator = parse_accelerator(*notation);
       if (accelerator && accelerator_matches(accelerator.value(), press)) return &entry;

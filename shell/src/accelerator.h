@@ -38,7 +38,6 @@ std::optional<std::string> predefined_accelerator(platform::MenuEntry::Kind kind
 // The entry of the menu bar whose accelerator the key press stands for: an item with an id,
 // or the predefined Quit. Cut, Copy, Paste and Select All are left to the focused view, which
 // acts on their keys itself.
-const platform::MenuEntry *menu_entry_for_key(const platform::MenuBar &menu,
-                                              const KeyPress &press);
+const platform::MenuEntry *menu_entry_for_key(const platform::MenuBar &menu, const KeyPress &press);
 
 } // namespace penwick

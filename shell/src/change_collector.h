@@ -1,5 +1,7 @@
 // The debounce of file watches: changes are collected per path and reported once the path
-// has been quiet for the watch's delay, as one `FileWatchEvent` per path.
+// has been quiet for the watch's delay, as one `FileWatchEvent` per path. A path that keeps
+// changing is reported at the latest twice the delay after its first change, so that a file
+// written every second is still followed.
 #pragma once
 
 #include <chrono>
@@ -33,6 +35,7 @@ private:
     ChangeKind kind;
     Clock::time_point first, last;
   };
+  Clock::time_point due(const Pending &pending) const;
   std::chrono::milliseconds delay_;
   std::map<std::string, Pending> pending_;
 };

@@ -84,8 +84,10 @@ bool window_matches(const Grant &grant, const std::string &window) {
 }
 
 void append_scope(const Grant &grant, std::vector<Json> &scope) {
-  for (const auto &entry : grant.scope_allow) scope.push_back(Json{{"allow", entry}});
-  for (const auto &entry : grant.scope_deny) scope.push_back(Json{{"deny", entry}});
+  for (const auto &entry : grant.scope_allow)
+    scope.push_back(Json{{"allow", entry}});
+  for (const auto &entry : grant.scope_deny)
+    scope.push_back(Json{{"deny", entry}});
 }
 
 } // namespace

@@ -37,7 +37,8 @@ void KeyValueStore::clear() {
 
 Json KeyValueStore::entries() const {
   Json list = Json::array();
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) list.push_back({it.key(), *it});
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    list.push_back({it.key(), *it});
   return list;
 }
 
@@ -62,7 +63,8 @@ platform::Result<fs::path> store_path(const fs::path &data_dir, const std::strin
     return Outcome::failure("store path `" + name + "` must name a file inside the data directory");
   for (const auto &part : relative)
     if (part == "..")
-      return Outcome::failure("store path `" + name + "` must name a file inside the data directory");
+      return Outcome::failure("store path `" + name +
+                              "` must name a file inside the data directory");
   if (name.find('\0') != std::string::npos)
     return Outcome::failure("file name contained an unexpected NUL byte");
   return data_dir / relative;

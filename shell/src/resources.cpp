@@ -34,7 +34,8 @@ void ResourceTable::close_all() {
     std::lock_guard lock(mutex_);
     closing.swap(resources_);
   }
-  for (auto &[rid, resource] : closing) resource->close();
+  for (auto &[rid, resource] : closing)
+    resource->close();
 }
 
 ResourceTable &resources() {

@@ -11,8 +11,8 @@ namespace {
 template <class T>
 platform::Result<T> refusal(const platform::ServiceCall &call, const std::string &key,
                             const std::string &reason) {
-  return platform::Result<T>::failure("invalid args `" + key + "` for command `" +
-                                      call.operation + "`: " + reason);
+  return platform::Result<T>::failure("invalid args `" + key + "` for command `" + call.operation +
+                                      "`: " + reason);
 }
 
 template <class T>
@@ -56,10 +56,12 @@ platform::Result<std::vector<std::string>> strings_field(const platform::Service
   const Json *value = field(call, key);
   if (!value) return missing<std::vector<std::string>>(call, key);
   if (value->is_string()) return std::vector<std::string>{value->get<std::string>()};
-  if (!value->is_array()) return refusal<std::vector<std::string>>(call, key, "expected a list of strings");
+  if (!value->is_array())
+    return refusal<std::vector<std::string>>(call, key, "expected a list of strings");
   std::vector<std::string> strings;
   for (const auto &item : *value) {
-    if (!item.is_string()) return refusal<std::vector<std::string>>(call, key, "expected a list of strings");
+    if (!item.is_string())
+      return refusal<std::vector<std::string>>(call, key, "expected a list of strings");
     strings.push_back(item.get<std::string>());
   }
   return Outcome(std::move(strings));

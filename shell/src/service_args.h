@@ -9,8 +9,10 @@
 
 namespace penwick {
 
-platform::Result<std::string> string_field(const platform::ServiceCall &call, const std::string &key);
-platform::Result<std::int64_t> integer_field(const platform::ServiceCall &call, const std::string &key);
+platform::Result<std::string> string_field(const platform::ServiceCall &call,
+                                           const std::string &key);
+platform::Result<std::int64_t> integer_field(const platform::ServiceCall &call,
+                                             const std::string &key);
 platform::Result<std::vector<std::string>> strings_field(const platform::ServiceCall &call,
                                                          const std::string &key);
 // The object under `key`, or an empty object when the call leaves it out or sends null.

@@ -84,8 +84,10 @@ LoadedStoreFile load_store_file(const fs::path &path) {
   std::ostringstream text;
   text << in.rdbuf();
   Json parsed = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_object()) loaded.entries = std::move(parsed);
-  else loaded.unreadable = true;
+  if (parsed.is_object())
+    loaded.entries = std::move(parsed);
+  else
+    loaded.unreadable = true;
   return loaded;
 }
 

@@ -27,6 +27,19 @@ TEST(ChangeCollector, SeveralChangesWithinTheDelayMakeOneReport) {
   EXPECT_EQ(collector.next_due(), std::nullopt);
 }
 
+TEST(ChangeCollector, APathThatKeepsChangingIsReportedAtTwiceTheDelay) {
+  ChangeCollector collector(2000ms);
+  const auto t0 = Clock::time_point{} + 1h;
+  for (auto at = 0ms; at <= 6000ms; at += 1000ms) {
+    collector.record("/log.md", ChangeKind::Modify, t0 + at);
+    if (at == 3000ms) {
+      EXPECT_EQ(collector.take_due(t0 + at).size(), 0u);
+      EXPECT_EQ(collector.take_due(t0 + 4000ms).size(), 1u); // 2 x 2000 ms after the first
+    }
+  }
+  EXPECT_EQ(collector.next_due(), t0 + 8000ms); // quiet from 6000 ms on
+}
+
 TEST(ChangeCollector, PathsAreReportedApartInTheOrderTheyChanged) {
   ChangeCollector collector(100ms);
   const auto t0 = Clock::time_point{} + 1h;
@@ -45,18 +58,17 @@ TEST(ChangeCollector, CombinesTheChangesOfOnePath) {
     std::vector<K> changes;
     K reported;
   };
-  for (const auto &c : {Case{{K::Remove, K::Create}, K::Modify}, // atomic replace
-                        Case{{K::Modify, K::Remove}, K::Remove},
-                        Case{{K::Remove, K::Create, K::Modify}, K::Modify},
-                        Case{{K::Create, K::Modify}, K::Create},
-                        Case{{K::Create, K::Remove}, K::Remove},
-                        Case{{K::Modify, K::Create}, K::Modify},
-                        Case{{K::Other, K::Modify}, K::Modify},
-                        Case{{K::Modify, K::Other}, K::Modify},
-                        Case{{K::Remove, K::Other}, K::Remove}, Case{{K::Other}, K::Other}}) {
+  for (const auto &c :
+       {Case{{K::Remove, K::Create}, K::Modify}, // atomic replace
+        Case{{K::Modify, K::Remove}, K::Remove}, Case{{K::Remove, K::Create, K::Modify}, K::Modify},
+        Case{{K::Create, K::Modify}, K::Create}, Case{{K::Create, K::Remove}, K::Remove},
+        Case{{K::Modify, K::Create}, K::Modify}, Case{{K::Other, K::Modify}, K::Modify},
+        Case{{K::Modify, K::Other}, K::Modify}, Case{{K::Remove, K::Other}, K::Remove},
+        Case{{K::Other}, K::Other}}) {
     ChangeCollector collector(10ms);
     const auto t0 = Clock::time_point{} + 1h;
-    for (auto kind : c.changes) collector.record("/p", kind, t0);
+    for (auto kind : c.changes)
+      collector.record("/p", kind, t0);
     auto events = collector.take_due(t0 + 10ms);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["type"], type_of(c.reported));

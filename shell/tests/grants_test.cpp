@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"shell.execute", "main", true, false}, CallCase{"", "main", true, false},
         CallCase{"DIALOG.OPEN", "main", true, false},
         // another window or another page gets nothing
-        CallCase{"dialog.open", "other", true, false},
-        CallCase{"dialog.open", "Main", true, false},
+        CallCase{"dialog.open", "other", true, false}, CallCase{"dialog.open", "Main", true, false},
         CallCase{"dialog.open", "main", false, false},
         CallCase{"store.get", "main", false, false}));
 
@@ -120,16 +119,14 @@ TEST_P(OpenerScopeTest, OnlyHttpsAddressesOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, OpenerScopeTest,
-    ::testing::Values(ScopeCase{"https://example.com", true},
-                      ScopeCase{"https://example.com/a/b?c=d#e", true}, ScopeCase{"https://", true},
-                      ScopeCase{"http://example.com", false},
-                      ScopeCase{"mailto:someone@example.com", false},
-                      ScopeCase{"tel:+441234567", false}, ScopeCase{"file:///etc/passwd", false},
-                      ScopeCase{"HTTPS://example.com", false},
-                      ScopeCase{"Https://example.com", false},
-                      ScopeCase{" https://example.com", false},
-                      ScopeCase{"javascript:alert(1)//https://", false},
-                      ScopeCase{"https:/example.com", false}, ScopeCase{"", false}));
+    ::testing::Values(
+        ScopeCase{"https://example.com", true}, ScopeCase{"https://example.com/a/b?c=d#e", true},
+        ScopeCase{"https://", true}, ScopeCase{"http://example.com", false},
+        ScopeCase{"mailto:someone@example.com", false}, ScopeCase{"tel:+441234567", false},
+        ScopeCase{"file:///etc/passwd", false}, ScopeCase{"HTTPS://example.com", false},
+        ScopeCase{"Https://example.com", false}, ScopeCase{" https://example.com", false},
+        ScopeCase{"javascript:alert(1)//https://", false}, ScopeCase{"https:/example.com", false},
+        ScopeCase{"", false}));
 
 TEST(ScopePattern, SingleStarStopsAtSlash) {
   EXPECT_TRUE(matches_pattern("/home/*", "/home/a"));

@@ -34,7 +34,8 @@ protected:
   }
   std::vector<std::string> names() {
     std::vector<std::string> found;
-    for (const auto &entry : fs::directory_iterator(dir_)) found.push_back(entry.path().filename());
+    for (const auto &entry : fs::directory_iterator(dir_))
+      found.push_back(entry.path().filename());
     std::ranges::sort(found);
     return found;
   }
@@ -46,7 +47,8 @@ TEST_F(StoreFileTest, SavesTwoSpaceJsonAndLoadsItBack) {
   const auto path = dir_ / "penwick-store.json";
   Json entries = {{"workspace", {{"schemaVersion", 1}, {"tabs", Json::array()}}}};
   ASSERT_TRUE(save_store_file(path, entries).ok());
-  EXPECT_EQ(read(path), "{\n  \"workspace\": {\n    \"schemaVersion\": 1,\n    \"tabs\": []\n  }\n}");
+  EXPECT_EQ(read(path),
+            "{\n  \"workspace\": {\n    \"schemaVersion\": 1,\n    \"tabs\": []\n  }\n}");
   auto loaded = load_store_file(path);
   EXPECT_FALSE(loaded.unreadable);
   EXPECT_EQ(loaded.entries, entries);
@@ -81,10 +83,10 @@ TEST_F(StoreFileTest, LoadOfMissingAndBrokenFiles) {
     const char *content; // nullptr: no file
     bool unreadable;
   };
-  for (const auto &c : {Case{"missing", nullptr, false}, Case{"empty", "", true},
-                        Case{"torn", "{\"workspace\": {\"tabs\": [", true},
-                        Case{"array", "[1, 2]", true}, Case{"text", "hello", true},
-                        Case{"empty-object", "{}", false}}) {
+  for (const auto &c :
+       {Case{"missing", nullptr, false}, Case{"empty", "", true},
+        Case{"torn", "{\"workspace\": {\"tabs\": [", true}, Case{"array", "[1, 2]", true},
+        Case{"text", "hello", true}, Case{"empty-object", "{}", false}}) {
     const auto path = dir_ / c.name;
     if (c.content) write(path, c.content);
     auto loaded = load_store_file(path);

@@ -15,13 +15,20 @@ using Kind = platform::MenuEntry::Kind;
 // One line per entry: "id|label|accelerator", or the predefined kind's name.
 std::string describe(const platform::MenuEntry &entry) {
   switch (entry.kind) {
-  case Kind::Separator: return "---";
-  case Kind::Quit: return "<quit>";
-  case Kind::Cut: return "<cut>";
-  case Kind::Copy: return "<copy>";
-  case Kind::Paste: return "<paste>";
-  case Kind::SelectAll: return "<select-all>";
-  case Kind::Item: break;
+  case Kind::Separator:
+    return "---";
+  case Kind::Quit:
+    return "<quit>";
+  case Kind::Cut:
+    return "<cut>";
+  case Kind::Copy:
+    return "<copy>";
+  case Kind::Paste:
+    return "<paste>";
+  case Kind::SelectAll:
+    return "<select-all>";
+  case Kind::Item:
+    break;
   }
   return entry.id + "|" + entry.label + "|" + entry.accelerator.value_or("");
 }
@@ -34,8 +41,8 @@ TEST(MenuTable, SubmenusAndEntriesInOrder) {
         "menu-save-all|Save All|CmdOrCtrl+Alt+S", "---",
         "menu-export-pdf|Export to PDF\u2026|CmdOrCtrl+Shift+E", "---", "<quit>"}},
       {"Edit",
-       {"menu-undo|Undo|CmdOrCtrl+Z", "menu-redo|Redo|CmdOrCtrl+Shift+Z", "---", "<cut>",
-        "<copy>", "<paste>", "<select-all>", "---", "menu-find|Find|CmdOrCtrl+F",
+       {"menu-undo|Undo|CmdOrCtrl+Z", "menu-redo|Redo|CmdOrCtrl+Shift+Z", "---", "<cut>", "<copy>",
+        "<paste>", "<select-all>", "---", "menu-find|Find|CmdOrCtrl+F",
         "menu-find-replace|Find and Replace|CmdOrCtrl+H"}},
       {"View",
        {"menu-toggle-preview|Toggle Preview|CmdOrCtrl+Shift+P", "---",
@@ -54,7 +61,8 @@ TEST(MenuTable, SubmenusAndEntriesInOrder) {
   for (std::size_t i = 0; i < menu.size(); ++i) {
     EXPECT_EQ(menu[i].label, expected[i].first);
     std::vector<std::string> entries;
-    for (const auto &entry : menu[i].entries) entries.push_back(describe(entry));
+    for (const auto &entry : menu[i].entries)
+      entries.push_back(describe(entry));
     EXPECT_EQ(entries, expected[i].second) << menu[i].label;
   }
 }
@@ -137,6 +145,7 @@ TEST(Accelerator, ReadsTheNotation) {
   ASSERT_TRUE(help.ok());
   EXPECT_EQ(help.value().key, "?");
   EXPECT_EQ(parse_accelerator("Ctrl+F5").value().key, "F5");
+  EXPECT_EQ(parse_accelerator("CmdOrCtrl++").value().key, "+");
   EXPECT_EQ(parse_accelerator("CmdOrCtrl+Hyper+S").error(),
             "invalid accelerator \"CmdOrCtrl+Hyper+S\": unknown modifier \"Hyper\"");
   EXPECT_EQ(parse_accelerator("CmdOrCtrl+").error(),
@@ -169,22 +178,19 @@ KeyPress ctrl(char32_t c, bool shift = false, bool alt = false) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuKeyTest,
-    ::testing::Values(KeyCase{ctrl(U'o'), "menu-open-file"},
-                      KeyCase{ctrl(U'O'), "menu-open-file"}, // Caps Lock
-                      KeyCase{ctrl(U'S', true), "menu-save-as"},
-                      KeyCase{ctrl(U's', false, true), "menu-save-all"},
-                      KeyCase{ctrl(U's'), "menu-save"}, KeyCase{ctrl(U'z'), "menu-undo"},
-                      KeyCase{ctrl(U'Z', true), "menu-redo"},
-                      KeyCase{ctrl(U'b'), "menu-toggle-files-panel"},
-                      KeyCase{ctrl(U'?', true), "menu-shortcuts"},
-                      KeyCase{ctrl(U'q'), "<quit>"},
-                      // left to the focused view, or no entry at all
-                      KeyCase{ctrl(U'c'), ""}, KeyCase{ctrl(U'v'), ""}, KeyCase{ctrl(U'a'), ""},
-                      KeyCase{ctrl(U'x'), ""}, KeyCase{ctrl(U'k'), ""},
-                      KeyCase{KeyPress{.character = U'o'}, ""},
-                      KeyCase{ctrl(U'o', false, true), ""},
-                      KeyCase{KeyPress{.control = true, .super = true, .character = U'o'}, ""},
-                      KeyCase{ctrl(U'b', true), ""}));
+    ::testing::Values(
+        KeyCase{ctrl(U'o'), "menu-open-file"}, KeyCase{ctrl(U'O'), "menu-open-file"}, // Caps Lock
+        KeyCase{ctrl(U'S', true), "menu-save-as"},
+        KeyCase{ctrl(U's', false, true), "menu-save-all"}, KeyCase{ctrl(U's'), "menu-save"},
+        KeyCase{ctrl(U'z'), "menu-undo"}, KeyCase{ctrl(U'Z', true), "menu-redo"},
+        KeyCase{ctrl(U'b'), "menu-toggle-files-panel"}, KeyCase{ctrl(U'?', true), "menu-shortcuts"},
+        KeyCase{ctrl(U'q'), "<quit>"},
+        // left to the focused view, or no entry at all
+        KeyCase{ctrl(U'c'), ""}, KeyCase{ctrl(U'v'), ""}, KeyCase{ctrl(U'a'), ""},
+        KeyCase{ctrl(U'x'), ""}, KeyCase{ctrl(U'k'), ""}, KeyCase{KeyPress{.character = U'o'}, ""},
+        KeyCase{ctrl(U'o', false, true), ""},
+        KeyCase{KeyPress{.control = true, .super = true, .character = U'o'}, ""},
+        KeyCase{ctrl(U'b', true), ""}));
 
 } // namespace
 } // namespace penwick

@@ -55,7 +55,8 @@ public:
 
   // Plays the platform's part: a click on the item with `id`.
   void click(const std::string &id) {
-    for (auto &listener : listeners) listener(*this, id);
+    for (auto &listener : listeners)
+      listener(*this, id);
   }
 
   platform::Context context_;

@@ -57,6 +57,12 @@ const ServiceOperation *ShellApp::operation(const std::string &name) const {
 
 MainWindow *ShellApp::main_window() { return static_cast<MainWindow *>(get_window("main")); }
 
+std::string ShellApp::window_of(WebKitWebView *view) {
+  for (auto &window : windows_)
+    if (view && window->web_view() == view) return window->label();
+  return {};
+}
+
 Window *ShellApp::get_window(const std::string &label) {
   for (auto &window : windows_)
     if (window->label() == label)
@@ -87,7 +93,7 @@ void ShellApp::on_startup(GApplication *, gpointer self) {
 
 void ShellApp::become_ready() {
   WebKitWebContext *web_context = webkit_web_context_get_default();
-  register_schemes(web_context, context_);
+  register_schemes(web_context, *this);
   if (automation_)
     allow_automation(web_context, context_, [this]() -> WebKitWebView * {
       MainWindow *window = main_window();

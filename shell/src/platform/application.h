@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include "platform/events.h"
 #include "platform/gobject.h"
@@ -44,6 +45,8 @@ public:
   const CommandDispatcher &dispatcher() const { return dispatcher_; }
   EventListeners &listeners() { return listeners_; }
   MainWindow *main_window();
+  // The label of the window that shows `view`, or "" for a view of no window.
+  std::string window_of(WebKitWebView *view);
   void menu_clicked(const std::string &id);
   void start_services();
 

@@ -2,70 +2,40 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include "grants.h"
 #include "platform/application.h"
 #include "platform/gobject.h"
 #include "platform/main_thread.h"
+#include "platform/main_window.h"
 #include "platform/schemes.h"
 
 namespace penwick::platform {
 namespace {
 
 constexpr const char *handler_name = "penwick";
-
-struct ReplyUnref {
-  void operator()(WebKitScriptMessageReply *reply) const {
-    if (reply)
-      webkit_script_message_reply_unref(reply);
-  }
-};
-using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
-
-// The reply value in the page's terms. A string result (a whole document) becomes a JS
-// string straight from its bytes, without a JSON text in between.
-GObjectPtr<JSCValue> to_js(JSCContext *js, Json value) {
-  if (value.is_string()) {
-    auto bytes = bytes_from(std::move(value.get_ref<std::string &>()));
-    return adopt(jsc_value_new_string_from_bytes(js, bytes.get()));
-  }
-  if (value.is_null())
-    return adopt(jsc_value_new_null(js));
-  const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return adopt(jsc_value_new_from_json(js, text.c_str()));
-}
+constexpr const char *dropped = "the shell dropped the call unanswered";
 
 std::string error_text(const Json &value) {
   return value.is_string() ? value.get<std::string>()
                            : value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// One pending reply: the page's promise and the script context its value is made in.
-struct PendingReply {
-  ReplyPtr reply;
-  GObjectPtr<JSCContext> js;
-
-  void send(Json value, bool failed) {
-    if (failed) {
-      webkit_script_message_reply_return_error_message(reply.get(), error_text(value).c_str());
-      return;
-    }
-    auto js_value = to_js(js.get(), std::move(value));
-    webkit_script_message_reply_return_value(reply.get(), js_value.get());
-  }
-};
-
-// Answers one message, from any thread: the reply itself always leaves from the main thread.
-// A responder dropped unanswered rejects, so that no promise of the page waits forever.
-class ReplyResponder final : public Responder {
+// Answers one call exactly once, from any thread: the answer itself always leaves from the
+// main thread. A responder dropped unanswered rejects, so that no promise of the page waits
+// forever.
+class OnceResponder final : public Responder {
 public:
-  ReplyResponder(WebKitScriptMessageReply *reply, JSCContext *js)
-      : pending_{ReplyPtr(webkit_script_message_reply_ref(reply)), retain(js)} {}
-  ~ReplyResponder() override { answer("the shell dropped the call unanswered", true); }
+  using Sender = std::function<void(Json value, bool failed)>;
+  explicit OnceResponder(Sender send) : send_(std::make_shared<Sender>(std::move(send))) {}
+  ~OnceResponder() override { answer(dropped, true); }
   void resolve(Json value) override { answer(std::move(value), false); }
   void reject(Json value) override { answer(std::move(value), true); }
 
@@ -74,18 +44,19 @@ private:
     if (answered_.exchange(true))
       return;
     if (on_main_thread())
-      return pending_.send(std::move(value), failed);
-    auto pending = std::make_shared<PendingReply>(std::move(pending_));
+      return (*send_)(std::move(value), failed);
     auto shared_value = std::make_shared<Json>(std::move(value));
     post_to_main(
-        [pending, shared_value, failed] { pending->send(std::move(*shared_value), failed); });
+        [send = send_, shared_value, failed] { (*send)(std::move(*shared_value), failed); });
   }
 
-  PendingReply pending_;
+  std::shared_ptr<Sender> send_;
   std::atomic<bool> answered_{false};
 };
 
-// The window and view whose page the messages come from.
+// --- routing ---
+
+// The window and view whose page a message comes from.
 struct Endpoint {
   ShellApp &app;
   WebKitWebView *view;
@@ -97,13 +68,8 @@ struct Message {
   Json args;
 };
 
-Result<Message> parse_message(JSCValue *value) {
+Result<Message> parse_message(const char *data, std::size_t size) {
   using Parsed = Result<Message>;
-  if (!jsc_value_is_string(value))
-    return Parsed::failure("the message is not a JSON text");
-  GBytesPtr bytes(jsc_value_to_string_as_bytes(value));
-  gsize size = 0;
-  const auto *data = static_cast<const char *>(g_bytes_get_data(bytes.get(), &size));
   Json message = Json::parse(data, data + size, nullptr, false);
   if (message.is_discarded() || !message.is_object() || !message.contains("cmd") ||
       !message["cmd"].is_string())
@@ -140,29 +106,113 @@ void call_command(Endpoint &endpoint, Message message, bool own_page,
     responder->reject("Command " + message.cmd + " not found");
 }
 
-void route(Endpoint &endpoint, Message message, std::shared_ptr<Responder> responder) {
+void route(Endpoint &endpoint, const char *data, std::size_t size,
+           std::shared_ptr<Responder> responder) {
+  auto message = parse_message(data, size);
+  if (!message)
+    return responder->reject(message.error());
   const bool own_page = is_app_url(webkit_web_view_get_uri(endpoint.view));
   try {
-    if (is_service_call(message.cmd))
-      call_service(endpoint, std::move(message), own_page, responder);
+    if (is_service_call(message.value().cmd))
+      call_service(endpoint, std::move(message.value()), own_page, responder);
     else
-      call_command(endpoint, std::move(message), own_page, responder);
+      call_command(endpoint, std::move(message.value()), own_page, responder);
   } catch (const std::exception &error) {
     responder->reject(std::string("the shell failed to handle the call: ") + error.what());
   }
 }
 
+// --- the message handler ---
+
+struct ReplyUnref {
+  void operator()(WebKitScriptMessageReply *reply) const {
+    if (reply)
+      webkit_script_message_reply_unref(reply);
+  }
+};
+
+// The reply value in the page's terms. A string result (a whole document) becomes a JS
+// string straight from its bytes, without a JSON text in between.
+GObjectPtr<JSCValue> to_js(JSCContext *js, Json value) {
+  if (value.is_string()) {
+    auto bytes = bytes_from(std::move(value.get_ref<std::string &>()));
+    return adopt(jsc_value_new_string_from_bytes(js, bytes.get()));
+  }
+  if (value.is_null())
+    return adopt(jsc_value_new_null(js));
+  const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return adopt(jsc_value_new_from_json(js, text.c_str()));
+}
+
+std::shared_ptr<Responder> reply_responder(WebKitScriptMessageReply *raw_reply, JSCContext *js) {
+  std::shared_ptr<WebKitScriptMessageReply> reply(webkit_script_message_reply_ref(raw_reply),
+                                                  ReplyUnref{});
+  std::shared_ptr<JSCContext> context(retain(js).release(), GObjectUnref{});
+  return std::make_shared<OnceResponder>([reply, context](Json value, bool failed) {
+    if (failed)
+      return webkit_script_message_reply_return_error_message(reply.get(),
+                                                              error_text(value).c_str());
+    auto js_value = to_js(context.get(), std::move(value));
+    webkit_script_message_reply_return_value(reply.get(), js_value.get());
+  });
+}
+
 gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply,
                     gpointer data) {
   auto &endpoint = *static_cast<Endpoint *>(data);
-  auto responder = std::make_shared<ReplyResponder>(reply, jsc_value_get_context(value));
-  auto message = parse_message(value);
-  if (!message) {
-    responder->reject(message.error());
+  auto responder = reply_responder(reply, jsc_value_get_context(value));
+  if (!jsc_value_is_string(value)) {
+    responder->reject("the message is not a JSON text");
     return TRUE;
   }
-  route(endpoint, std::move(message.value()), std::move(responder));
+  GBytesPtr bytes(jsc_value_to_string_as_bytes(value));
+  gsize size = 0;
+  const auto *text = static_cast<const char *>(g_bytes_get_data(bytes.get(), &size));
+  route(endpoint, text, size, std::move(responder));
   return TRUE;
+}
+
+// --- the posted road ---
+
+void finish_with_json(WebKitURISchemeRequest *request, const Json &reply) {
+  const std::string body = reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+  auto bytes = bytes_from(body);
+  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto response =
+      adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
+  webkit_uri_scheme_response_set_content_type(response.get(), "application/json");
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+std::shared_ptr<Responder> request_responder(WebKitURISchemeRequest *raw_request) {
+  std::shared_ptr<WebKitURISchemeRequest> request(retain(raw_request).release(), GObjectUnref{});
+  return std::make_shared<OnceResponder>([request](Json value, bool failed) {
+    if (failed)
+      return finish_with_json(request.get(), {{"ok", false}, {"error", error_text(value)}});
+    finish_with_json(request.get(), {{"ok", true}, {"value", std::move(value)}});
+  });
+}
+
+// The whole posted body; WebKit hands it over already in memory.
+std::string read_body(WebKitURISchemeRequest *request) {
+  auto stream = adopt(webkit_uri_scheme_request_get_http_body(request));
+  std::string body;
+  if (!stream)
+    return body;
+  char chunk[64 * 1024];
+  gssize read = 0;
+  while ((read = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, nullptr)) > 0)
+    body.append(chunk, static_cast<std::size_t>(read));
+  return body;
+}
+
+// A page of another origin cannot send these headers without the web view asking first.
+bool posted_by_page_script(WebKitURISchemeRequest *request) {
+  SoupMessageHeaders *headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char *type = headers ? soup_message_headers_get_one(headers, "Content-Type") : nullptr;
+  const char *marker = headers ? soup_message_headers_get_one(headers, "Penwick-Call") : nullptr;
+  return type && std::string_view(type).starts_with("application/json") && marker &&
+         std::string_view(marker) == "1";
 }
 
 } // namespace
@@ -170,12 +220,29 @@ gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMes
 void attach_bridge(ShellApp &app, WebKitUserContentManager *content, WebKitWebView *view,
                    const std::string &window) {
   auto *endpoint = new Endpoint{app, view, window};
+  const std::string signal = std::string("script-message-with-reply-received::") + handler_name;
   g_signal_connect_data(
-      content, (std::string("script-message-with-reply-received::") + handler_name).c_str(),
-      reinterpret_cast<GCallback>(on_message), endpoint,
+      content, signal.c_str(), reinterpret_cast<GCallback>(on_message), endpoint,
       [](gpointer data, GClosure *) { delete static_cast<Endpoint *>(data); }, GConnectFlags{});
   webkit_user_content_manager_register_script_message_handler_with_reply(content, handler_name,
                                                                          nullptr);
+}
+
+bool is_bridge_request(WebKitURISchemeRequest *request) {
+  const char *method = webkit_uri_scheme_request_get_http_method(request);
+  return method && std::string_view(method) == "POST" &&
+         std::string_view(webkit_uri_scheme_request_get_path(request)) == bridge_path;
+}
+
+void answer_bridge_request(ShellApp &app, WebKitURISchemeRequest *request) {
+  auto responder = request_responder(request);
+  WebKitWebView *view = webkit_uri_scheme_request_get_web_view(request);
+  const std::string window = app.window_of(view);
+  if (window.empty() || !posted_by_page_script(request))
+    return responder->reject("the call did not come from a page of the application");
+  const std::string body = read_body(request);
+  Endpoint endpoint{app, view, window};
+  route(endpoint, body.data(), body.size(), std::move(responder));
 }
 
 } // namespace penwick::platform

@@ -1,19 +1,32 @@
-// The page-to-shell command channel: the script message handler "penwick" with replies. Each
-// message is the JSON text {cmd, args}; a name with a "." is a service call, checked against
-// the grants, anything else goes to the command dispatcher. Every message is answered once.
+// The page-to-shell command channel. Each message is the JSON text {cmd, args}; a name with a
+// "." is a service call, checked against the grants, anything else goes to the command
+// dispatcher. Every message is answered once: resolved with a JSON value or rejected with text.
+//
+// Two roads carry messages: the script message handler "penwick" with replies, and, for
+// messages of a megabyte and more, a POST of the message to penwick://app/__penwick/ipc, which
+// carries large texts up several times faster. Its response is {"ok": true, "value": …} or
+// {"ok": false, "error": text}.
 #pragma once
 
 #include <string>
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitURISchemeRequest WebKitURISchemeRequest;
 
 namespace penwick::platform {
 
 class ShellApp;
 
-// Opens the channel for the page of `view` in window `window`.
+inline constexpr const char *bridge_path = "/__penwick/ipc";
+
+// Opens the message handler for the page of `view` in window `window`.
 void attach_bridge(ShellApp &app, WebKitUserContentManager *content, WebKitWebView *view,
                    const std::string &window);
+
+// Whether an application-scheme request is a message posted to the bridge.
+bool is_bridge_request(WebKitURISchemeRequest *request);
+// Answers such a request (the application's scheme handler hands it over).
+void answer_bridge_request(ShellApp &app, WebKitURISchemeRequest *request);
 
 } // namespace penwick::platform

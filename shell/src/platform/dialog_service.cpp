@@ -19,6 +19,22 @@ using platform::App;
 using platform::Json;
 using platform::ServiceCall;
 
+// Options of the page's choosing: a value of the wrong type counts as left out.
+std::string text_option(const Json &options, const char *key, const char *fallback) {
+  auto it = options.find(key);
+  return (it != options.end() && it->is_string()) ? it->get<std::string>() : fallback;
+}
+
+bool flag_option(const Json &options, const char *key) {
+  auto it = options.find(key);
+  return it != options.end() && it->is_boolean() && it->get<bool>();
+}
+
+Json list_option(const Json &options, const char *key) {
+  auto it = options.find(key);
+  return (it != options.end() && it->is_array()) ? *it : Json::array();
+}
+
 // "md" matches "*.[mM][dD]": GTK 3's patterns are case-sensitive.
 std::string extension_pattern(const std::string &extension) {
   std::string pattern = "*.";
@@ -44,19 +60,18 @@ void add_filters(GtkFileChooser *chooser, const Json &filters) {
   for (const auto &filter : filters) {
     if (!filter.is_object()) continue;
     GtkFileFilter *file_filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(file_filter, filter.value("name", "").c_str());
-    for (const auto &extension : filter.value("extensions", Json::array()))
+    gtk_file_filter_set_name(file_filter, text_option(filter, "name", "").c_str());
+    for (const auto &extension : list_option(filter, "extensions"))
       if (extension.is_string()) {
         const auto text = extension.get<std::string>();
-        gtk_file_filter_add_pattern(file_filter, text == "*" ? "*" : extension_pattern(text).c_str());
+        gtk_file_filter_add_pattern(file_filter,
+                                    text == "*" ? "*" : extension_pattern(text).c_str());
       }
     gtk_file_chooser_add_filter(chooser, file_filter);
   }
 }
 
-bool is_directory(const std::string &path) {
-  return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR);
-}
+bool is_directory(const std::string &path) { return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR); }
 
 // A folder opens the dialog there; a file path selects the file (open) or proposes its folder
 // and name (save); a bare name is the proposed name of a save.
@@ -70,7 +85,8 @@ void apply_default_path(GtkFileChooser *chooser, const std::string &path, bool s
   platform::GCharPtr name(g_path_get_basename(path.c_str()));
   const bool has_folder = g_path_is_absolute(path.c_str()) && is_directory(folder.get());
   if (has_folder) gtk_file_chooser_set_current_folder(chooser, folder.get());
-  if (saving) gtk_file_chooser_set_current_name(chooser, name.get());
+  if (saving)
+    gtk_file_chooser_set_current_name(chooser, name.get());
   else if (has_folder && g_file_test(path.c_str(), G_FILE_TEST_EXISTS))
     gtk_file_chooser_select_filename(chooser, path.c_str());
 }
@@ -102,18 +118,22 @@ void on_response(GtkDialog *dialog, gint response, gpointer data) {
     if (response == GTK_RESPONSE_ACCEPT)
       answer = chosen_paths(GTK_FILE_CHOOSER(dialog), pending->multiple);
     break;
-  case PendingDialog::Kind::Ask: answer = (response == GTK_RESPONSE_YES); break;
-  case PendingDialog::Kind::Message: break;
+  case PendingDialog::Kind::Ask:
+    answer = (response == GTK_RESPONSE_YES);
+    break;
+  case PendingDialog::Kind::Message:
+    break;
   }
   pending->responder->resolve(std::move(answer));
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
 void show(GtkWidget *dialog, PendingDialog pending) {
-  g_signal_connect_data(dialog, "response", reinterpret_cast<GCallback>(on_response),
-                        new PendingDialog(std::move(pending)),
-                        [](gpointer data, GClosure *) { delete static_cast<PendingDialog *>(data); },
-                        GConnectFlags{});
+  g_signal_connect_data(
+      dialog, "response", reinterpret_cast<GCallback>(on_response),
+      new PendingDialog(std::move(pending)),
+      [](gpointer data, GClosure *) { delete static_cast<PendingDialog *>(data); },
+      GConnectFlags{});
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_widget_show_all(dialog);
   gtk_window_present(GTK_WINDOW(dialog));
@@ -126,12 +146,14 @@ std::string title_of(const Json &options, const char *fallback) {
 
 void choose(App &app, ServiceCall &call, bool saving) {
   const Json options = options_field(call, "options");
-  const bool directory = !saving && options.value("directory", false);
-  const bool multiple = !saving && options.value("multiple", false);
-  const auto action = saving ? GTK_FILE_CHOOSER_ACTION_SAVE
-                             : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                         : GTK_FILE_CHOOSER_ACTION_OPEN;
-  const std::string title = title_of(options, saving ? "Save File" : directory ? "Open Folder" : "Open File");
+  const bool directory = !saving && flag_option(options, "directory");
+  const bool multiple = !saving && flag_option(options, "multiple");
+  const auto action = saving      ? GTK_FILE_CHOOSER_ACTION_SAVE
+                      : directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                  : GTK_FILE_CHOOSER_ACTION_OPEN;
+  const std::string title = title_of(options, saving      ? "Save File"
+                                              : directory ? "Open Folder"
+                                                          : "Open File");
   GtkWidget *dialog = gtk_file_chooser_dialog_new(
       title.c_str(), platform::native_window(app, call.window), action, "_Cancel",
       GTK_RESPONSE_CANCEL, saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
@@ -140,14 +162,14 @@ void choose(App &app, ServiceCall &call, bool saving) {
   gtk_file_chooser_set_select_multiple(chooser, multiple);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   if (saving) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-  add_filters(chooser, options.value("filters", Json::array()));
+  add_filters(chooser, list_option(options, "filters"));
   if (auto path = options.find("defaultPath"); path != options.end() && path->is_string())
     apply_default_path(chooser, path->get<std::string>(), saving);
   show(dialog, {call.responder, multiple, PendingDialog::Kind::Choose});
 }
 
 GtkMessageType message_type(const Json &options) {
-  const std::string kind = options.value("kind", "info");
+  const std::string kind = text_option(options, "kind", "info");
   if (kind == "warning") return GTK_MESSAGE_WARNING;
   if (kind == "error") return GTK_MESSAGE_ERROR;
   return GTK_MESSAGE_QUESTION;
@@ -169,8 +191,8 @@ void ask(App &app, ServiceCall &call) {
   GtkWidget *dialog = message_dialog(app, call, message_type(options), message.value());
   const std::string title = title_of(options, "Penwick");
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-  gtk_dialog_add_buttons(GTK_DIALOG(dialog), options.value("cancelLabel", "_No").c_str(),
-                         GTK_RESPONSE_NO, options.value("okLabel", "_Yes").c_str(),
+  gtk_dialog_add_buttons(GTK_DIALOG(dialog), text_option(options, "cancelLabel", "_No").c_str(),
+                         GTK_RESPONSE_NO, text_option(options, "okLabel", "_Yes").c_str(),
                          GTK_RESPONSE_YES, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
   show(dialog, {call.responder, false, PendingDialog::Kind::Ask});
@@ -185,7 +207,8 @@ void message(App &app, ServiceCall &call) {
   GtkWidget *dialog = message_dialog(app, call, type, text.value());
   const std::string title = title_of(options, "Penwick");
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-  gtk_dialog_add_button(GTK_DIALOG(dialog), options.value("okLabel", "_OK").c_str(), GTK_RESPONSE_OK);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), text_option(options, "okLabel", "_OK").c_str(),
+                        GTK_RESPONSE_OK);
   show(dialog, {call.responder, false, PendingDialog::Kind::Message});
 }
 

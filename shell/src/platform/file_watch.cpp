@@ -62,10 +62,11 @@ Status FileWatch::watch(const std::string &path) {
   target->watch = this;
   target->path = path;
   target->is_folder = S_ISDIR(info.st_mode);
-  auto folder = adopt(g_file_new_for_path(target->is_folder ? path.c_str() : parent_of(path).c_str()));
+  auto folder =
+      adopt(g_file_new_for_path(target->is_folder ? path.c_str() : parent_of(path).c_str()));
   GError *raw_error = nullptr;
-  target->monitor = adopt(g_file_monitor_directory(folder.get(), G_FILE_MONITOR_WATCH_MOVES,
-                                                   nullptr, &raw_error));
+  target->monitor = adopt(
+      g_file_monitor_directory(folder.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, &raw_error));
   GErrorPtr error(raw_error);
   if (!target->monitor) return Status::failure(message_of(error));
   target->handler = g_signal_connect(target->monitor.get(), "changed",
@@ -83,7 +84,8 @@ void FileWatch::on_changed(GFileMonitor *, void *file_ptr, void *other_ptr, int 
   const std::string other = path_of(static_cast<GFile *>(other_ptr));
   auto event = static_cast<GFileMonitorEvent>(event_code);
   auto concerns = [&](const std::string &path) {
-    return !path.empty() && (path == target.path || (target.is_folder && parent_of(path) == target.path));
+    return !path.empty() &&
+           (path == target.path || (target.is_folder && parent_of(path) == target.path));
   };
   auto appeared = [&](const std::string &path) {
     if (!concerns(path)) return;
@@ -105,9 +107,13 @@ void FileWatch::on_changed(GFileMonitor *, void *file_ptr, void *other_ptr, int 
     if (concerns(file)) target.watch->changed(file, ChangeKind::Other);
     break;
   case G_FILE_MONITOR_EVENT_CREATED:
-  case G_FILE_MONITOR_EVENT_MOVED_IN: appeared(file); break;
+  case G_FILE_MONITOR_EVENT_MOVED_IN:
+    appeared(file);
+    break;
   case G_FILE_MONITOR_EVENT_DELETED:
-  case G_FILE_MONITOR_EVENT_MOVED_OUT: vanished(file); break;
+  case G_FILE_MONITOR_EVENT_MOVED_OUT:
+    vanished(file);
+    break;
   case G_FILE_MONITOR_EVENT_RENAMED:
     vanished(file);
     appeared(other);
@@ -131,14 +137,15 @@ void FileWatch::schedule() {
   auto due = collector_.next_due();
   if (!due) return;
   auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - ChangeCollector::Clock::now());
-  timer_ = g_timeout_add(static_cast<guint>(std::max<std::int64_t>(0, wait.count())),
-                         [](gpointer self) -> gboolean {
-                           auto *watch = static_cast<FileWatch *>(self);
-                           watch->timer_ = 0;
-                           watch->flush();
-                           return G_SOURCE_REMOVE;
-                         },
-                         this);
+  timer_ = g_timeout_add(
+      static_cast<guint>(std::max<std::int64_t>(0, wait.count())),
+      [](gpointer self) -> gboolean {
+        auto *watch = static_cast<FileWatch *>(self);
+        watch->timer_ = 0;
+        watch->flush();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void FileWatch::flush() {

@@ -40,8 +40,10 @@ void launched(GObject *, GAsyncResult *result, gpointer data) {
   GError *raw = nullptr;
   const bool ok = g_app_info_launch_default_for_uri_finish(result, &raw);
   GErrorPtr error(raw);
-  if (ok) pending->responder->resolve(nullptr);
-  else pending->responder->reject(platform::message_of(error));
+  if (ok)
+    pending->responder->resolve(nullptr);
+  else
+    pending->responder->reject(platform::message_of(error));
 }
 
 // The address goes to GIO as one argument: it selects the default handler of its scheme and
@@ -118,8 +120,8 @@ void reveal_item_in_dir(App &, ServiceCall &call) {
   }
   g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                          "org.freedesktop.FileManager1", "ShowItems",
-                         g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE,
-                         5000, nullptr, shown, pending.release());
+                         g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+                         nullptr, shown, pending.release());
   g_object_unref(bus);
 }
 

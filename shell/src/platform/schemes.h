@@ -18,8 +18,10 @@ std::string app_url(const std::string &page);
 // Whether an address belongs to the application's own page (served by the shell itself).
 bool is_app_url(const char *uri);
 
-// Registers both schemes on the web context, before its first view loads anything. The
-// context must outlive the web context.
-void register_schemes(WebKitWebContext *web_context, const Context &context);
+class ShellApp;
+
+// Registers both schemes on the web context, before its first view loads anything. The app
+// must outlive the web context. Messages posted to the bridge go to the bridge.
+void register_schemes(WebKitWebContext *web_context, ShellApp &app);
 
 } // namespace penwick::platform

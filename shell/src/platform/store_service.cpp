@@ -36,11 +36,13 @@ void load(LoadedStores &loaded, App &app, ServiceCall &call) {
   auto name = string_field(call, "path");
   if (refused(name, call)) return;
   auto data_dir = app_data_dir(app.context().identifier);
-  if (!data_dir) return call.responder->reject("no data directory: neither XDG_DATA_HOME nor HOME is set");
+  if (!data_dir)
+    return call.responder->reject("no data directory: neither XDG_DATA_HOME nor HOME is set");
   auto path = store_path(*data_dir, name.value());
   if (refused(path, call)) return;
   if (auto known = loaded.rids.find(path.value()); known != loaded.rids.end()) {
-    if (resources().get_as<KeyValueStore>(known->second)) return call.responder->resolve(known->second);
+    if (resources().get_as<KeyValueStore>(known->second))
+      return call.responder->resolve(known->second);
     loaded.rids.erase(known);
   }
   const auto rid = resources().add(std::make_shared<KeyValueStore>(path.value()));

@@ -36,12 +36,13 @@ protected:
   void run_for(std::chrono::milliseconds time, const std::function<void()> &step = {}) {
     if (step) step();
     GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
-    g_timeout_add(static_cast<guint>(time.count()),
-                  [](gpointer l) -> gboolean {
-                    g_main_loop_quit(static_cast<GMainLoop *>(l));
-                    return G_SOURCE_REMOVE;
-                  },
-                  loop);
+    g_timeout_add(
+        static_cast<guint>(time.count()),
+        [](gpointer l) -> gboolean {
+          g_main_loop_quit(static_cast<GMainLoop *>(l));
+          return G_SOURCE_REMOVE;
+        },
+        loop);
     g_main_loop_run(loop);
     g_main_loop_unref(loop);
   }

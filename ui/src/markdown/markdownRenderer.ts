@@ -5,6 +5,8 @@ import { convertFileSrc } from '@/platform';
 import { dirname } from '@/lib/paths';
 import { highlightCached, turnHighlightGeneration } from './highlightCache';
 import { installInlineCache } from './inlineCache';
+import { normalizeSource, parseIncrementally } from './incrementalParse';
+import type { ParsedDocument } from './incrementalParse';
 
 function escapeCode(code: string): string {
   return code
@@ -126,29 +128,22 @@ export function renderMarkdown(markdown: string, documentPath: string | null): s
   return renderMarkdownBlocks(markdown, documentPath).join('');
 }
 
+let lastParse: ParsedDocument | null = null;
+let lastParsePath: string | null | undefined;
+
+const renderBlock = (tokens: Token[]) => mdRenderer.renderer.render(tokens, mdRenderer.options, {});
+
 /**
  * The same rendering as `renderMarkdown`, split at the document's top-level blocks: joined, the
- * pieces are exactly its output. The preview compares them to patch only the blocks that changed.
+ * pieces are exactly its output. Successive calls for one document path reuse the unchanged
+ * blocks of the previous one, and the preview compares the pieces to patch only the blocks that
+ * changed.
  */
 export function renderMarkdownBlocks(markdown: string, documentPath: string | null): string[] {
   bindDocumentPath(documentPath);
   turnHighlightGeneration();
-  const env = {};
-  const tokens = mdRenderer.parse(unquoteImagePaths(markdown), env);
-  return splitTopLevel(tokens).map((block) =>
-    mdRenderer.renderer.render(block, mdRenderer.options, env),
-  );
-}
-
-function splitTopLevel(tokens: Token[]): Token[][] {
-  const blocks: Token[][] = [];
-  let start = 0;
-  for (let i = 0; i < tokens.length; i++) {
-    if (tokens[i].level === 0 && tokens[i].nesting !== 1) {
-      blocks.push(tokens.slice(start, i + 1));
-      start = i + 1;
-    }
-  }
-  if (start < tokens.length) blocks.push(tokens.slice(start));
-  return blocks;
+  const previous = documentPath === lastParsePath ? lastParse : null;
+  lastParse = parseIncrementally(mdRenderer, previous, normalizeSource(unquoteImagePaths(markdown)), renderBlock);
+  lastParsePath = documentPath;
+  return lastParse.blocks.map((block) => block.html);
 }

@@ -3,14 +3,16 @@ import markdownit from 'markdown-it';
 import type { MarkdownIt } from 'markdown-it';
 import hljs from 'highlight.js';
 import { describe, expect, it, vi } from 'vitest';
-import { renderMarkdown, renderMarkdownBlocks, unquoteImagePaths } from './markdownRenderer';
+import { isLocalSource, renderMarkdown, renderMarkdownBlocks, resolveImagePath, unquoteImagePaths } from './markdownRenderer';
 
 vi.mock('@/platform', () => ({
   convertFileSrc: (path: string, scheme: string) => `${scheme}://localhost/${encodeURIComponent(path)}`,
 }));
 
-// The renderer reuses inline runs, their HTML and highlighted blocks between renderings; its output
-// must stay exactly what a fresh markdown-it with the same options produces.
+// The renderer reuses unchanged blocks, inline runs, their HTML and highlighted code between
+// renderings; its output must stay exactly what a fresh markdown-it with the same options
+// produces. For a longer hunt: PENWICK_FUZZ_SEED, PENWICK_FUZZ_EDITS and PENWICK_FUZZ_DOC (a
+// document whose first 60 000 characters are edited at random).
 function referenceRender(markdown: string, documentPath: string | null): string {
   const md: MarkdownIt = markdownit('default', {
     html: false,
@@ -24,14 +26,18 @@ function referenceRender(markdown: string, documentPath: string | null): string 
       return `<pre class="hljs"><code>${body}</code></pre>`;
     },
   });
-  const folder = documentPath ? documentPath.slice(0, documentPath.lastIndexOf('/')) : '';
+  // Path resolution has its own table of cases; here it only has to be the same.
   md.renderer.rules.image = (tokens, idx, options, env, self) => {
     const token = tokens[idx];
     const src = String(token.attrGet('src'));
-    if (!/^(https?:\/\/|\/\/|data:)/.test(src)) {
-      let path = decodeURIComponent(src);
-      if (documentPath && !path.startsWith('/')) path = `${folder}/${path}`;
-      token.attrSet('src', `asset://localhost/${encodeURIComponent(path)}`);
+    if (isLocalSource(src)) {
+      let decoded = src;
+      try {
+        decoded = decodeURIComponent(src);
+      } catch {
+        // used undecoded
+      }
+      token.attrSet('src', `asset://localhost/${encodeURIComponent(resolveImagePath(decoded, documentPath))}`);
     }
     token.attrSet('alt', self.renderInlineAsText(token.children!, options, env));
     return self.renderToken(tokens, idx, options);
@@ -92,12 +98,51 @@ describe('cached rendering', () => {
     expect(blocks.join('')).toBe(referenceRender(sample, '/docs/a.md'));
   });
 
+  // Edits that change how the blocks around them parse: fences opened and closed, lists and
+  // quotes that run on, setext underlines, tables, reference definitions, line endings.
+  const snippets = [
+    '```', '```js\n', '~~~', '\n\n', '\n', '- ', '1. ', '> ', '    ', '\t', '|---|---|\n', '| a | b |\n',
+    '===\n', '---\n', '[ref]: https://r.example\n', '[ref]', '*', '_', '`', '#', 'text ', '\r\n', '![i](p.png)',
+    '"', "'", '<', '\\',
+  ];
+
+  function seeded(seed: number) {
+    return () => {
+      seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+      return seed / 0x7fffffff;
+    };
+  }
+
+  function randomEdit(text: string, random: () => number): string {
+    const at = Math.floor(random() * (text.length + 1));
+    const kind = random();
+    if (kind < 0.45) return text.slice(0, at) + snippets[Math.floor(random() * snippets.length)] + text.slice(at);
+    if (kind < 0.8) return text.slice(0, at) + text.slice(at + 1 + Math.floor(random() * 40));
+    const lineStart = text.lastIndexOf('\n', at - 1) + 1;
+    return text.slice(0, lineStart) + text.slice(text.indexOf('\n', at) + 1 || text.length);
+  }
+
+  it('matches a fresh renderer after every one of many random edits', () => {
+    const base = process.env.PENWICK_FUZZ_DOC
+      ? readFileSync(process.env.PENWICK_FUZZ_DOC, 'utf8').slice(0, 60_000)
+      : [sample, sample.replace(/```js[\s\S]*?```/, '```\nunclosed'), '- a\n\n- b\n\n  c\n\nd\n'].join('\n\n');
+    const random = seeded(Number(process.env.PENWICK_FUZZ_SEED ?? 7));
+    let text = base;
+    for (let i = 0; i < Number(process.env.PENWICK_FUZZ_EDITS ?? 400); i++) {
+      text = i % 60 === 0 ? base : randomEdit(text, random);
+      expect(renderMarkdown(text, '/docs/a.md'), `edit ${i}: ${JSON.stringify(text)}`).toBe(referenceRender(text, '/docs/a.md'));
+    }
+  }, 600_000);
+
   const large = '/work/shared/bench/large.md';
   it.runIf(existsSync(large))('matches a fresh renderer on the large benchmark document', () => {
     const text = readFileSync(large, 'utf8');
     const edited = text.slice(0, 500_000) + ' typed' + text.slice(500_000);
     const times: number[] = [];
-    for (const t of [text, edited, text]) {
+    const random = seeded(11);
+    const texts = [text, edited, text];
+    for (let i = 0, t = text; i < 12; i++) texts.push((t = randomEdit(t, random)));
+    for (const t of texts) {
       const start = performance.now();
       const html = renderMarkdown(t, '/bench/large.md');
       times.push(performance.now() - start);

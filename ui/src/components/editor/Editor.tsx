@@ -55,11 +55,15 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
   // keystroke whose own report comes back from the store.
   const viewTextRef = useRef('');
 
-  useImperativeHandle(ref, () => ({
-    get view() {
-      return mountedRef.current?.view ?? null;
-    },
-  }), []);
+  useImperativeHandle(
+    ref,
+    () => ({
+      get view() {
+        return mountedRef.current?.view ?? null;
+      },
+    }),
+    [],
+  );
 
   const activeTabId = useEditorStore((s) => s.activeTabId);
   const theme = useEditorStore((s) => s.theme);

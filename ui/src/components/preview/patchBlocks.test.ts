@@ -22,6 +22,15 @@ describe('patchBlocks', () => {
     expect(shown.nodes.flat()).toEqual([...container.childNodes]);
   });
 
+  it('keeps blocks apart whose markup is not balanced', () => {
+    const container = document.createElement('div');
+    const shown = patchBlocks(container, emptyBlocks(), ['<p>open', '<p>b</p>\n', 'text\n']);
+    expect(shown.nodes.flat()).toEqual([...container.childNodes]);
+    const next = patchBlocks(container, shown, ['<p>open', '<p>c</p>\n', 'text\n']);
+    expect(next.nodes.flat()).toEqual([...container.childNodes]);
+    expect(container.textContent).toBe('openc\ntext\n');
+  });
+
   it('keeps the nodes of unchanged blocks', () => {
     const container = document.createElement('div');
     const shown = patchBlocks(container, emptyBlocks(), ['<h1>t</h1>\n', '<p>one</p>\n', '<hr>\n', '<p>end</p>\n']);

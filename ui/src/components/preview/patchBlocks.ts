@@ -31,6 +31,22 @@ function parseBlock(html: string, doc: Document): Node[] {
   return [...template.content.childNodes];
 }
 
+// One parse for the whole run, split at comments placed between the blocks (the renderer never
+// emits comments: raw HTML in a document is shown as text). A block whose markup would swallow
+// a separator makes the run fall back to one parse per block.
+function parseBlocks(blocks: string[], doc: Document): Node[][] {
+  if (blocks.length < 2) return blocks.map((html) => parseBlock(html, doc));
+  const template = doc.createElement('template');
+  template.innerHTML = blocks.join('<!---->');
+  const parsed: Node[][] = [[]];
+  for (const node of [...template.content.childNodes]) {
+    if (node.nodeType === Node.COMMENT_NODE) parsed.push([]);
+    else parsed[parsed.length - 1].push(node);
+  }
+  if (parsed.length !== blocks.length) return blocks.map((html) => parseBlock(html, doc));
+  return parsed;
+}
+
 /** Brings `container` from the `previous` blocks to `next`; returns what it now shows. */
 export function patchBlocks(container: Element, previous: RenderedBlocks, next: string[]): RenderedBlocks {
   const head = commonHead(previous.html, next);
@@ -40,7 +56,7 @@ export function patchBlocks(container: Element, previous: RenderedBlocks, next: 
     for (const node of nodes) node.parentNode?.removeChild(node);
   }
   const before = previous.nodes.slice(oldEnd).flat()[0] ?? null;
-  const inserted = next.slice(head, next.length - tail).map((html) => parseBlock(html, container.ownerDocument));
+  const inserted = parseBlocks(next.slice(head, next.length - tail), container.ownerDocument);
   const fragment = container.ownerDocument.createDocumentFragment();
   for (const nodes of inserted) fragment.append(...nodes);
   container.insertBefore(fragment, before);
