@@ -96,6 +96,19 @@ describe('preview and file watching', () => {
     });
   });
 
+  test('a save through write_file (a temporary file renamed over the path) keeps the tab on its file', async () => {
+    await withDocument('saved.md', '# Saved\n\nbefore the save\n', async (app, path) => {
+      const saved = await app.invoke('write_file', { path, content: '# Saved\n\nafter the save\n' });
+      assert.equal(saved.ok, true, saved.error);
+      await waitForText(app, 'after the save', 8000);
+      await sleep(3000);
+      assert.equal(await windowTitle(app), 'saved.md — Penwick');
+      // The watch still follows the file after the rename.
+      await writeFile(path, '# Saved\n\nchanged again\n');
+      await waitForText(app, 'changed again', 8000);
+    });
+  });
+
   test('a deleted file makes its tab untitled and keeps its text', async () => {
     await withDocument('deleted.md', '# Deleted soon\n\nstill here\n', async (app, path) => {
       await unlink(path);

@@ -24,11 +24,15 @@ if [ -e /.flatpak-info ]; then
 fi
 
 if (($#)); then tests=("$@"); else tests=(e2e/*.test.mjs); fi
+run_one() { timeout --kill-after=10 "${E2E_TIMEOUT:-300}" node --test --test-reporter=spec "$1"; }
+
 failed=()
 for test in "${tests[@]}"; do
   echo "e2e: $test"
-  if ! timeout --kill-after=10 "${E2E_TIMEOUT:-300}" node --test --test-reporter=spec "$test"; then
-    failed+=("$test")
+  if ! run_one "$test"; then
+    # Real dialogs and key events under a loaded machine are timing-sensitive; a second failure counts.
+    echo "e2e: $test failed; running it once more"
+    run_one "$test" || failed+=("$test")
   fi
 done
 

@@ -17,3 +17,22 @@ describe('countWords', () => {
     ['a\u0085b', 1],
   ])('%j → %i', (text, expected) => expect(countWords(text)).toBe(expected));
 });
+
+describe('countWords against splitting at white-space runs', () => {
+  const whiteSpace = [0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x20, 0xa0, 0x1680, 0x2000, 0x2005, 0x200a, 0x2028, 0x2029, 0x202f, 0x205f, 0x3000, 0xfeff];
+  // The neighbours of every range of the set, which are not white space.
+  const neighbours = [0x08, 0x0e, 0x1f, 0x21, 0x85, 0x9f, 0xa1, 0x167f, 0x1681, 0x1fff, 0x200b, 0x2027, 0x202a, 0x202e, 0x2030, 0x205e, 0x2060, 0x2fff, 0x3001, 0xfefe, 0xff00, 0xd83d, 0xde00];
+  const alphabet = [...whiteSpace, ...neighbours, 0x61];
+  const reference = (text: string) =>
+    text.split(/[\t-\r \u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000\ufeff]+/).filter((piece) => piece !== '').length;
+
+  it('agrees on random texts over the set and its neighbours', () => {
+    let seed = 7;
+    const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648);
+    for (let round = 0; round < 500; round++) {
+      const codes = Array.from({ length: next() % 40 }, () => alphabet[next() % alphabet.length]);
+      const text = String.fromCharCode(...codes);
+      expect(countWords(text), JSON.stringify(text)).toBe(reference(text));
+    }
+  });
+});
