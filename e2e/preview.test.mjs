@@ -80,8 +80,13 @@ describe('preview and file watching', () => {
         return i && i.complete && i.naturalWidth === 240 && i.getBoundingClientRect().width > 0; })()`);
       const src = await app.executeScript(`return document.querySelector('.preview-content img').getAttribute('src');`);
       assert.equal(src, 'asset://localhost/' + encodeURIComponent(join(dir, 'img', 'red box.png')));
-      const shot = await app.screenshot(join(shotsDir, 'preview-image.png'));
-      assert.ok((await redShare(shot)) > 0.02, 'the red image is painted in the preview');
+      // A decoded image may still wait for the next paint: look again for a short while.
+      let red = 0;
+      for (let i = 0; i < 10 && red <= 0.02; i++) {
+        if (i) await sleep(200);
+        red = await redShare(await app.screenshot(join(shotsDir, 'preview-image.png')));
+      }
+      assert.ok(red > 0.02, `the red image is painted in the preview (${red})`);
     });
   });
 
@@ -154,6 +159,19 @@ async function pdfPages(pdf, prefix) {
   return { pages, size, text };
 }
 
+// The box around every word printed on the first page, in points from its top left corner.
+async function firstPageTextBox(pdf) {
+  const { stdout } = await run('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-']);
+  const words = [...stdout.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)"/g)]
+    .map((m) => m.slice(1).map(Number));
+  assert.ok(words.length > 0, 'text on the first page');
+  return {
+    left: Math.min(...words.map((w) => w[0])),
+    top: Math.min(...words.map((w) => w[1])),
+    right: Math.max(...words.map((w) => w[2])),
+  };
+}
+
 // Mean brightness (0..1) of a page image, and the share of pixels near one colour.
 async function brightness(png) {
   const { stdout } = await run('convert', [png, '-colorspace', 'gray', '-format', '%[fx:mean]', 'info:']);
@@ -207,6 +225,11 @@ describe('PDF export', () => {
         const { pages, size, text } = await pdfPages(pdf, join(dir, 'page'));
         assert.ok(pages >= 3, `${pages} pages`);
         assert.deepEqual(size.map(Math.round), [595, 842], 'A4');
+        // 1.5 cm is 42.5 pt: the text starts there, not at the print dialog's default margin.
+        const box = await firstPageTextBox(pdf);
+        assert.ok(box.left >= 41 && box.left <= 46, `left margin ${box.left} pt`);
+        assert.ok(box.top >= 41 && box.top <= 60, `top margin ${box.top} pt`);
+        assert.ok(box.right <= 595 - 41, `right margin ${595 - box.right} pt`);
         assert.match(text, /Printed document/);
         assert.match(text, /THE LAST LINE/);
         for (const chrome of ['Words:', 'Saved', 'Ln 1']) assert.ok(!text.includes(chrome), `no ${chrome} in print`);

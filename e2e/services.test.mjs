@@ -306,6 +306,11 @@ describe('platform services and the menu bar', () => {
       ['opener.open_url', { url: 'http://example.com/' }, 'Not allowed to open url http://example.com/'],
       ['opener.open_url', { url: 'mailto:a@example.com' }, 'Not allowed to open url mailto:a@example.com'],
       ['opener.open_url', { url: 'file:///etc/passwd' }, 'Not allowed to open url file:///etc/passwd'],
+      // Granted, but the page never calls them and this shell does not offer them.
+      ['fs.exists', { path: '/' }, 'Command fs.exists not found'],
+      ['window.inner_size', { label: 'main' }, 'Command window.inner_size not found'],
+      ['event.emit', { event: 'x', payload: null }, 'Command event.emit not found'],
+      ['app.version', {}, 'Command app.version not found'],
     ];
     for (const [cmd, args, error] of cases)
       assert.deepEqual(await app.invoke(cmd, args), { ok: false, error }, cmd);

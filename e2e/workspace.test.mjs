@@ -154,6 +154,32 @@ describe('workspace files and the session', () => {
     }
   });
 
+  test('a session of one file puts the cursor back in the editor itself', async () => {
+    // The one file fills the fresh tab in place, without a rebuild of the view.
+    const data = { XDG_DATA_HOME: join(shared, 'data-one') };
+    const first = await launchApp({ files: [files.a], env: data });
+    try {
+      await waitUntil(async () => (await title(first)) === 'alpha.md — Penwick', 'the file opened');
+      await focusEditorAtEnd(first);
+      await waitUntil(async () => (await statusText(first)).includes('Ln 3, Col 12'), 'the cursor at the end');
+      await sleep(1500);
+      await pressKeys(first, 'ctrl+q');
+      await sleep(1000);
+    } finally {
+      await first.close();
+    }
+    const second = await launchApp({ env: data });
+    try {
+      await waitUntil(async () => (await title(second)) === 'alpha.md — Penwick', 'the session restored');
+      await waitUntil(async () => (await statusText(second)).includes('Ln 3, Col 12'), 'the cursor restored');
+      await second.executeScript(`document.querySelector('.cm-content').focus();`);
+      await pressKeys(second, 'Z');
+      await waitUntil(async () => (await editorText(second)) === 'alpha one\nalpha two\nalpha threeZ', 'typed at the cursor');
+    } finally {
+      await second.close();
+    }
+  });
+
   test('a .pnws file given on the command line is loaded as a workspace', async () => {
     const app = await launchApp({ files: [files.w] });
     try {

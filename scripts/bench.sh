@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# On-demand benchmarks (never part of the tests): bench/bridge against the built executable,
+# On-demand benchmarks (never part of the tests): bench/bridge, bench/typing.mjs and
+# bench/startup-large.mjs against the built executable,
 # under a virtual X display and a private D-Bus session.
-#   PENWICK_BINARY  the executable (default: build/penwick)   BENCH_RUNS  runs per figure (7)
+#   PENWICK_BINARY  the executable (default: build/penwick)   BENCH_RUNS  runs per figure (bridge 7, typing 3, start-up 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,6 @@ tool_dir="$(mktemp -d)"
 trap 'rm -rf "$tool_dir"' EXIT
 g++ -std=c++20 -O2 -o "$tool_dir/raw_io" bench/bridge/raw_io.cpp
 BENCH_RAW_IO="$tool_dir/raw_io" node bench/bridge/run.mjs
+# The large document in the app: typing lag, then start-up, memory and the preview's render.
+node bench/typing.mjs
+node bench/startup-large.mjs

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/application.h"
+#include "platform/builtin_services.h"
 #include "platform/bridge.h"
 #include "platform/gobject.h"
 #include "platform/schemes.h"
@@ -62,6 +63,13 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
   return TRUE;
 }
 
+// A print that WebKit starts itself (the page's own window.print, where no page script
+// replaced it) gets the same page setup; WebKit then runs its dialog.
+gboolean on_print(WebKitWebView *, WebKitPrintOperation *operation, gpointer) {
+  use_document_page_setup(operation);
+  return FALSE;
+}
+
 struct ViewOwner {
   ShellApp &app;
   std::string window;
@@ -87,6 +95,7 @@ WebKitWebView *create_web_view(ShellApp &app, WebKitWebContext *web_context,
       "settings", settings.get(), "is-controlled-by-automation", app.automation(), nullptr));
   attach_bridge(app, content.get(), view, config.label);
   connect(view, "decide-policy", on_decide_policy, nullptr);
+  connect(view, "print", on_print, nullptr);
   g_signal_connect_data(
       view, "load-changed", reinterpret_cast<GCallback>(on_load_changed),
       new ViewOwner{app, config.label},

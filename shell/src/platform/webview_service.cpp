@@ -10,12 +10,33 @@ namespace penwick::platform {
 
 namespace {
 
+constexpr double page_margin_mm = 15;
+
+} // namespace
+
+// WebKitGTK lays printed pages out with the operation's page setup and ignores the page's own
+// `@page` margins, so the document's A4 page with its 1.5 cm margins is given here.
+void use_document_page_setup(WebKitPrintOperation *operation) {
+  auto setup = adopt(gtk_page_setup_new());
+  GtkPaperSize *a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+  gtk_page_setup_set_paper_size(setup.get(), a4);
+  gtk_paper_size_free(a4);
+  gtk_page_setup_set_top_margin(setup.get(), page_margin_mm, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(setup.get(), page_margin_mm, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(setup.get(), page_margin_mm, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(setup.get(), page_margin_mm, GTK_UNIT_MM);
+  webkit_print_operation_set_page_setup(operation, setup.get());
+}
+
+namespace {
+
 // The dialog runs its own loop until the user closes it; the page's call is answered first,
 // since it never waits for the dialog.
 void run_print_dialog(App &app, const std::string &label) {
   WebKitWebView *view = native_web_view(app, label);
   if (!view) return;
   auto operation = adopt(webkit_print_operation_new(view));
+  use_document_page_setup(operation.get());
   webkit_print_operation_run_dialog(operation.get(), native_window(app, label));
 }
 

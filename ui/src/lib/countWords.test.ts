@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { countWords } from './countWords';
+import { countWords, createWordCounter } from './countWords';
 
 describe('countWords', () => {
   it.each([
@@ -34,5 +34,33 @@ describe('countWords against splitting at white-space runs', () => {
       const text = String.fromCharCode(...codes);
       expect(countWords(text), JSON.stringify(text)).toBe(reference(text));
     }
+  });
+});
+
+describe('createWordCounter', () => {
+  // Edits that join and split words at the edges of the changed stretch.
+  const pieces = [' ', 'a', 'ab cd', '\u00a0', '\n\n', 'x ', ' y', ''];
+
+  it('counts as countWords does through a series of edits', () => {
+    const count = createWordCounter();
+    let seed = 11;
+    const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648);
+    let text = 'one two  three\nfour';
+    const texts = ['', 'a', '', ' a ', text];
+    for (let round = 0; round < 400; round++) {
+      const at = next() % (text.length + 1);
+      const removed = next() % 4;
+      text = round % 97 === 0 ? pieces[next() % pieces.length] : text.slice(0, at) + pieces[next() % pieces.length] + text.slice(at + removed);
+      texts.push(text);
+    }
+    for (const t of texts) expect(count(t), JSON.stringify(t)).toBe(countWords(t));
+  });
+
+  it('keeps separate counts per counter', () => {
+    const first = createWordCounter();
+    const second = createWordCounter();
+    expect(first('a b c')).toBe(3);
+    expect(second('a')).toBe(1);
+    expect(first('a b c d')).toBe(4);
   });
 });

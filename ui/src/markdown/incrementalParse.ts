@@ -1,4 +1,5 @@
 import type { Env, MarkdownIt, Token } from 'markdown-it';
+import { commonPrefixLength, commonSuffixLength } from '@/lib/textDiff';
 
 // An edit changes a few lines of a large document, yet parsing it whole costs tens of
 // milliseconds per keystroke. The block parser reads a document top-level block by top-level
@@ -30,14 +31,47 @@ const MARGIN_LINES = 3;
 
 /** The text as markdown-it sees it after its normalisation step, which is then a no-op. */
 export function normalizeSource(text: string): string {
-  return text.replace(/\r\n?/g, '\n').replace(/\0/g, '\uFFFD');
+  // A plain search is much cheaper than a replacement pass over a large text that needs none.
+  const lineEnds = text.includes('\r') ? text.replace(/\r\n?/g, '\n') : text;
+  return lineEnds.includes('\0') ? lineEnds.replace(/\0/g, '\uFFFD') : lineEnds;
 }
 
+/** Appends the start of the line after each line feed at an index in [from, to). */
+function pushLineStarts(text: string, from: number, to: number, starts: number[]): void {
+  for (let i = text.indexOf('\n', from); i !== -1 && i < to; i = text.indexOf('\n', i + 1)) starts.push(i + 1);
+}
+
+/** Where each line begins; a line feed that ends the text starts no line. */
 function lineStartsOf(text: string): number[] {
   const starts = [0];
-  for (let i = text.indexOf('\n'); i !== -1 && i < text.length - 1; i = text.indexOf('\n', i + 1)) {
-    starts.push(i + 1);
+  pushLineStarts(text, 0, text.length - 1, starts);
+  return starts;
+}
+
+/** Index of the first entry of the ascending `values` that is at least `value`. */
+function firstAtLeast(values: number[], value: number): number {
+  let low = 0;
+  let high = values.length;
+  while (low < high) {
+    const mid = (low + high) >> 1;
+    if (values[mid] < value) low = mid + 1;
+    else high = mid;
   }
+  return low;
+}
+
+/**
+ * The line starts of `text`, which equals the old text but for the characters between its first
+ * `prefix` and its last `suffix`: the old starts are reused outside that stretch.
+ */
+function updatedLineStarts(old: ParsedDocument, text: string, prefix: number, suffix: number): number[] {
+  const delta = text.length - old.text.length;
+  // Line feeds before prefix - 1 stand where they stood; from there to the common tail, search.
+  const starts = [0, ...old.lineStarts.slice(1, firstAtLeast(old.lineStarts, prefix))];
+  pushLineStarts(text, Math.max(prefix - 1, 0), text.length - suffix, starts);
+  const tail = old.lineStarts.slice(firstAtLeast(old.lineStarts, old.text.length - suffix + 1));
+  for (const start of tail) starts.push(start + delta);
+  while (starts.length > 1 && starts[starts.length - 1] >= text.length) starts.pop();
   return starts;
 }
 
@@ -63,27 +97,6 @@ function parseText(md: MarkdownIt, text: string, firstLine: number, render: Bloc
 
 export function parseWhole(md: MarkdownIt, text: string, render: BlockRenderer): ParsedDocument {
   return { text, lineStarts: lineStartsOf(text), ...parseText(md, text, 0, render) };
-}
-
-function commonPrefix(a: string, b: string): number {
-  const max = Math.min(a.length, b.length);
-  let n = 0;
-  // Compare in large steps first: typing changes one spot of a long text.
-  for (let step = 4096; step >= 1; step >>= 4) {
-    while (n + step <= max && a.slice(n, n + step) === b.slice(n, n + step)) n += step;
-  }
-  return n;
-}
-
-function commonSuffix(a: string, b: string, prefix: number): number {
-  const max = Math.min(a.length, b.length) - prefix;
-  let n = 0;
-  for (let step = 4096; step >= 1; step >>= 4) {
-    while (n + step <= max && a.slice(a.length - n - step, a.length - n) === b.slice(b.length - n - step, b.length - n)) {
-      n += step;
-    }
-  }
-  return n;
 }
 
 /** Index of the line holding character `offset`. */
@@ -120,9 +133,9 @@ export function parseIncrementally(
   if (!previous || previous.hasReferences) return parseWhole(md, text, render);
   if (previous.text === text) return previous;
   const old = previous;
-  const lineStarts = lineStartsOf(text);
-  const prefix = commonPrefix(old.text, text);
-  const suffix = commonSuffix(old.text, text, prefix);
+  const prefix = commonPrefixLength(old.text, text);
+  const suffix = commonSuffixLength(old.text, text, prefix);
+  const lineStarts = updatedLineStarts(old, text, prefix, suffix);
   const lineDelta = lineStarts.length - old.lineStarts.length;
   const firstChanged = lineOf(lineStarts, prefix);
   // Lines of the old text from here on stand unchanged in the new one, `lineDelta` lines later.

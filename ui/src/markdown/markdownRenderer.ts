@@ -47,6 +47,7 @@ const quotedImagePatterns = [/!\[([^\]]*)\]\(\s*'([^']*)'\s*\)/g, /!\[([^\]]*)\]
 
 /** Rewrites `![alt]('a b.png')` and `![alt]("x.png")` into destinations the renderer accepts. */
 export function unquoteImagePaths(markdown: string): string {
+  if (!markdown.includes('![')) return markdown;
   let text = markdown;
   for (const pattern of quotedImagePatterns) {
     text = text.replace(pattern, (_run, alt: string, quoted: string) => {

@@ -134,6 +134,18 @@ describe('cached rendering', () => {
     }
   }, 600_000);
 
+  const small = '/work/shared/bench/small.md';
+  it.runIf(existsSync(small))('matches a fresh renderer on the small benchmark document through typing', () => {
+    const text = readFileSync(small, 'utf8');
+    const random = seeded(5);
+    let t = text;
+    expect(renderMarkdown(t, '/bench/small.md')).toBe(referenceRender(t, '/bench/small.md'));
+    for (let i = 0; i < 200; i++) {
+      t = i % 3 === 2 ? randomEdit(t, random) : t.slice(0, 3000 + i) + 'q' + t.slice(3000 + i);
+      expect(renderMarkdown(t, '/bench/small.md'), `edit ${i}`).toBe(referenceRender(t, '/bench/small.md'));
+    }
+  });
+
   const large = '/work/shared/bench/large.md';
   it.runIf(existsSync(large))('matches a fresh renderer on the large benchmark document', () => {
     const text = readFileSync(large, 'utf8');

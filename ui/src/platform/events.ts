@@ -27,7 +27,13 @@ let nextId = 1;
 const inbox: Inbox = {
   emit(event, payload) {
     for (const [id, l] of [...listeners]) {
-      if (l.event === event) l.callback({ event, id, payload });
+      if (l.event !== event) continue;
+      // One failing listener must not keep the event from the others.
+      try {
+        l.callback({ event, id, payload });
+      } catch (e) {
+        console.error(e);
+      }
     }
   },
   deliver(channel, message) {

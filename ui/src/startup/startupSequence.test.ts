@@ -120,6 +120,19 @@ describe('the start-up sequence', () => {
     expect(shell.opened).toEqual(['/a.md', '/broken-b.md', '/broken-d.md', '/e.md']);
   });
 
+  it('takes a queue answer that is not a list as a failed collection, and goes on', async () => {
+    const shell = fakeShell();
+    shell.deps.getOpenedFiles = vi.fn(async () => ({ paths: ['/q.md'] })) as unknown as StartupDeps['getOpenedFiles'];
+    const startup = createStartup(shell.deps);
+    startup.attach();
+    shell.restore.resolve();
+    await startup.start();
+    expect(shell.deps.checkForUpdates).toHaveBeenCalledTimes(1);
+    shell.handOver('/later.md');
+    await settle();
+    expect(shell.opened).toEqual(['/later.md']);
+  });
+
   it('holds announced paths until the queued ones have opened', async () => {
     const shell = fakeShell();
     const slow = deferred();

@@ -38,6 +38,11 @@ export function withoutQueued(announced: string[], queued: string[]): string[] {
   });
 }
 
+/** The queue as the shell answered it; an answer that is not a list counts as a failed collection. */
+function queuedPaths(answer: unknown): string[] | null {
+  return Array.isArray(answer) ? answer : null;
+}
+
 /**
  * The page's start-up: restore the session, then open the handed-over paths (the queued ones in
  * order, then those announced), then start the update check. The listener is in place before
@@ -95,7 +100,7 @@ export function createStartup(deps: StartupDeps): Startup {
   const sequence = async () => {
     await deps.restoreSession().catch(() => {});
     await listener?.ready;
-    const queued = await deps.getOpenedFiles().catch(() => null);
+    const queued = await deps.getOpenedFiles().then(queuedPaths, () => null);
     phase = 'opening-queued';
     const announcedMeanwhile = withoutQueued(early, queued ?? []);
     early = [];

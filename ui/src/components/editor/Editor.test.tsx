@@ -272,6 +272,18 @@ describe('Editor takes over outside changes', () => {
     expect(activeTab().isDirty).toBe(false);
   });
 
+  it('puts back the stored cursor of a document that fills the untitled tab in place', () => {
+    const { view } = mountEditor();
+    const text = Array.from({ length: 300 }, (_, i) => `line ${i}`).join('\n');
+    const top = text.indexOf('line 120');
+    act(() => void showTab({ filePath: '/d/a.md', content: text, cursor: [2, 3], scrollTop: top }));
+    expect(view().state.selection.main.head).toBe(text.indexOf('line 2') + 3);
+    expect(activeTab()).toMatchObject({ cursor: [2, 3], isDirty: false });
+    // A reload of the same document maps the view's own selection; the stored cursor is not applied.
+    act(() => useEditorStore.getState().updateTab(activeTab().id, { content: text + '\nmore', cursor: [9, 0] }));
+    expect(view().state.selection.main.head).not.toBe(text.indexOf('line 9'));
+  });
+
   it('keeps the dirty flag a tab already had', () => {
     const id = showTab({ filePath: '/d/a.md', content: 'x' });
     const { view } = mountEditor();

@@ -54,6 +54,8 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
   // The view's text as last built, reported or taken over: spares comparing a large text on every
   // keystroke whose own report comes back from the store.
   const viewTextRef = useRef('');
+  // The path of the document the view shows: a text arriving with another path is a new document.
+  const viewPathRef = useRef<string | null>(null);
 
   useImperativeHandle(
     ref,
@@ -94,6 +96,7 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
     const view = new EditorView({ state, parent: host });
     mountedRef.current = { view, language, isJson: settings.isJson };
     viewTextRef.current = tab.content;
+    viewPathRef.current = tab.filePath;
     restorePosition(view, tab.cursor, tab.scrollTop);
     return () => {
       mountedRef.current = null;
@@ -103,6 +106,8 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
 
   // Text that reached the store from elsewhere (a reload, a file opened into this tab).
   useEffect(() => {
+    const isOtherDocument = filePath !== viewPathRef.current;
+    viewPathRef.current = filePath;
     const view = mountedRef.current?.view;
     if (!view || content === viewTextRef.current) return;
     viewTextRef.current = content;
@@ -112,6 +117,12 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
       view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: content } });
     } finally {
       takingOverRef.current = false;
+    }
+    // A document that came into this tab in place (a workspace's first file fills the fresh tab)
+    // brings its own cursor and top line, as a rebuild would put them back.
+    if (isOtherDocument) {
+      const tab = selectActiveTab(useEditorStore.getState());
+      restorePosition(view, tab.cursor, tab.scrollTop);
     }
   }, [content, filePath]);
 

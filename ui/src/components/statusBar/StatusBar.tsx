@@ -1,5 +1,5 @@
-import { Fragment, useMemo, type ReactNode } from 'react';
-import { countWords } from '@/lib/countWords';
+import { Fragment, useMemo, useState, type ReactNode } from 'react';
+import { createWordCounter } from '@/lib/countWords';
 import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
 import { useUpdateStore } from '@/stores/updateStore';
 import { UpdateLink } from './UpdateLink';
@@ -23,7 +23,9 @@ export function StatusBar() {
   const tab = useEditorStore(selectActiveTab);
   const mode = useEditorStore((s) => s.mode);
   const updateAvailable = useUpdateStore((s) => s.updateAvailable);
-  const words = useMemo(() => countWords(tab.content), [tab.content]);
+  // Counts only what changed since the last text: the bar redraws on every keystroke.
+  const [countWords] = useState(createWordCounter);
+  const words = useMemo(() => countWords(tab.content), [countWords, tab.content]);
   const [line, column] = tab.cursor;
 
   return (

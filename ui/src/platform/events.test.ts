@@ -1,0 +1,35 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { listen } from './events';
+
+const postMessage = vi.fn<(message: string) => Promise<unknown>>();
+
+beforeEach(() => {
+  window.webkit = { messageHandlers: { penwick: { postMessage } } };
+  postMessage.mockResolvedValue(null);
+});
+afterEach(() => {
+  delete window.webkit;
+  postMessage.mockReset();
+});
+
+describe('listen', () => {
+  it('delivers an event to every listener of its name, even after one throws', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const seen: string[] = [];
+    const stopA = await listen<string>('menu-event', () => {
+      throw new Error('broken listener');
+    });
+    const stopB = await listen<string>('menu-event', (e) => seen.push(e.payload));
+    const stopC = await listen<string>('file-opened', (e) => seen.push(`file:${e.payload}`));
+
+    window.__PENWICK_IPC__!.emit('menu-event', 'menu-save');
+    expect(seen).toEqual(['menu-save']);
+
+    stopB();
+    window.__PENWICK_IPC__!.emit('menu-event', 'menu-open-file');
+    expect(seen).toEqual(['menu-save']);
+    expect(postMessage).toHaveBeenLastCalledWith(expect.stringContaining('"cmd":"event.unlisten"'));
+    stopA();
+    stopC();
+  });
+});
