@@ -298,7 +298,6 @@ describe('platform services and the menu bar', () => {
 
   test('calls outside the grants and non-https addresses are refused with their texts', async () => {
     const cases = [
-      ['dialog.message', { message: 'hello' }, 'Command dialog.message not allowed by ACL'],
       ['window.set_size', { label: 'main', value: { width: 10, height: 10 } },
         'Command window.set_size not allowed by ACL'],
       ['window.minimize', { label: 'main' }, 'Command window.minimize not allowed by ACL'],
@@ -314,10 +313,6 @@ describe('platform services and the menu bar', () => {
     ];
     for (const [cmd, args, error] of cases)
       assert.deepEqual(await app.invoke(cmd, args), { ok: false, error }, cmd);
-    // window.alert is the message, which is not granted: nothing shows.
-    await app.executeScript(`window.alert('not shown');`);
-    await sleep(500);
-    assert.deepEqual(await windowsNamed(pid, 'Penwick'), []);
   });
 
   test('the key-value store keeps its file in the data directory, two-space JSON', async () => {

@@ -129,7 +129,7 @@ describe('skeleton', () => {
         'invalid args `content` for command `write_file`: command write_file missing required key content'],
       ['read_file', { path: 5 },
         'invalid args `path` for command `read_file`: invalid type: integer `5`, expected a string'],
-      ['dialog.message', { message: 'x' }, 'Command dialog.message not allowed by ACL'],
+      ['window.close', { label: 'main' }, 'Command window.close not allowed by ACL'],
     ];
     for (const [cmd, args, error] of cases)
       assert.deepEqual(await app.invoke(cmd, args), { ok: false, error }, cmd);

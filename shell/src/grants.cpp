@@ -22,8 +22,8 @@ struct GrantRow {
 
 // clang-format off
 constexpr std::array kMainWindowGrants = std::to_array<GrantRow>({
-    // dialogs (the message that window.alert becomes is deliberately absent)
-    {"dialog.open"}, {"dialog.save"}, {"dialog.ask"},
+    // dialogs; the message tells the user that a file could not be opened or saved
+    {"dialog.open"}, {"dialog.save"}, {"dialog.ask"}, {"dialog.message"},
     // key-value store
     {"store.load"}, {"store.get"}, {"store.set"}, {"store.delete"}, {"store.clear"},
     {"store.entries"}, {"store.save"},

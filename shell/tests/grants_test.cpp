@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"event.listen", "main", true, true},
         CallCase{"event.unlisten", "main", true, true},
         CallCase{"webview.print", "main", true, true},
-        // not granted: the alert message and window changes other than the title
-        CallCase{"dialog.message", "main", true, false},
+        CallCase{"dialog.message", "main", true, true},
+        // not granted: window changes other than the title
         CallCase{"window.minimize", "main", true, false},
         CallCase{"window.set_size", "main", true, false},
         CallCase{"window.set_position", "main", true, false},

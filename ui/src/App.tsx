@@ -1,4 +1,5 @@
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
+import { handlersOf } from '@/commands/handlers';
 import type { EditorHandle } from '@/components/editor/Editor';
 import { EditorArea } from '@/components/editorArea/EditorArea';
 import { FilesPanel, type FilesPanelHandle } from '@/components/filesPanel/FilesPanel';
@@ -9,7 +10,7 @@ import { Toolbar } from '@/components/toolbar/Toolbar';
 import { AboutModal } from '@/components/dialogs/AboutModal';
 import { ShortcutsModal } from '@/components/dialogs/ShortcutsModal';
 import { useFileWatcher } from '@/hooks/useFileWatcher';
-import { openFromPath } from '@/documents/openDocument';
+import { openFromPath } from '@/documents/openFromPath';
 import { useDocumentCommands } from '@/hooks/useDocumentCommands';
 import { useMenuEvents } from '@/hooks/useMenuEvents';
 import { useStartup } from '@/hooks/useStartup';
@@ -50,28 +51,15 @@ export default function App() {
     workspace: workspaceCommands,
     showShortcuts,
   });
-  useMenuEvents({
-    commands: documentCommands,
-    editorRef,
-    filesPanelRef,
-    saveWorkspace: workspaceCommands.saveWorkspace,
-    showAbout,
-  });
+  useMenuEvents({ commands: documentCommands, editorRef, filesPanelRef, showAbout });
   useStartup(workspaceCommands.restoreSession, openFromPath);
-  const commands = {
-    onNew: documentCommands.handleNew,
-    onOpen: documentCommands.handleOpen,
-    onSave: documentCommands.handleSave,
-    onSaveAll: documentCommands.handleSaveAll,
-    onSaveWorkspace: documentCommands.handleSaveWorkspace,
-    onLoadWorkspace: documentCommands.handleLoadWorkspace,
-    onExportPdf: documentCommands.handleExportPdf,
-  };
+  // The toolbar and the keyboard hook take the same handlers as the menu bar, made once.
+  const handlers = useMemo(() => handlersOf(documentCommands), [documentCommands]);
   // ---------------------------------------------------------------------------------------------
 
   return (
     <div className="flex flex-col w-screen h-screen overflow-hidden bg-[var(--color-base)] text-[var(--color-text)]">
-      <Toolbar editorRef={editorRef} {...commands} />
+      <Toolbar editorRef={editorRef} {...handlers} />
       <TabBar />
       <div className="flex flex-1 min-h-0 overflow-hidden">
         {filesPanelVisible && (

@@ -76,7 +76,8 @@ export const dialog = {
   open: vi.fn(async (_options?: unknown): Promise<string | string[] | null> => null),
   save: vi.fn(async (_options?: unknown): Promise<string | null> => null),
   ask: vi.fn(async () => false),
-  message: vi.fn(async () => null),
+  message: vi.fn(async (_text?: string, _options?: unknown) => null),
+  confirm: vi.fn(async (_question?: string) => false),
 };
 
 export const appWindow = {

@@ -55,6 +55,7 @@ function reload(tabId: string, path: string): void {
 export function createFileWatcher() {
   const table = new Map<string, Watch>();
   let disposed = false;
+  let refused = false;
 
   function handle(path: string, watch: Watch, event: FileWatchEvent): void {
     if (table.get(path) !== watch) return;
@@ -82,12 +83,14 @@ export function createFileWatcher() {
       () => {
         // Refused: the next pass asks again.
         if (table.get(path) === watch) table.delete(path);
+        refused = true;
       },
     );
   }
 
   function sync(tabs: Tab[]): void {
     if (disposed) return;
+    refused = false;
     const shown = shownPaths(tabs);
     const pathOfTab = new Map(tabs.map((t) => [t.id, t.filePath]));
     for (const [path, watch] of table) {
@@ -109,7 +112,7 @@ export function createFileWatcher() {
     table.clear();
   }
 
-  return { sync, dispose, watchedPaths: () => [...table.keys()] };
+  return { sync, dispose, needsRetry: () => refused, watchedPaths: () => [...table.keys()] };
 }
 
 function release(unwatch: UnwatchFn): void {
@@ -120,13 +123,18 @@ function release(unwatch: UnwatchFn): void {
   }
 }
 
+/** True when both strips show the same paths in the same tabs: typing changes neither. */
+function sameFiles(a: Tab[], b: Tab[]): boolean {
+  return a === b || (a.length === b.length && a.every((t, i) => t.id === b[i].id && t.filePath === b[i].filePath));
+}
+
 /** Keeps one file watch for each path an open tab shows, and the tabs in step with their files. */
 export function useFileWatcher(): void {
   useEffect(() => {
     const watcher = createFileWatcher();
     watcher.sync(useEditorStore.getState().tabs);
     const unsubscribe = useEditorStore.subscribe((state, previous) => {
-      if (state.tabs !== previous.tabs) watcher.sync(state.tabs);
+      if (watcher.needsRetry() || !sameFiles(state.tabs, previous.tabs)) watcher.sync(state.tabs);
     });
     return () => {
       unsubscribe();

@@ -9,7 +9,7 @@ import { resetStores } from '@/stores/resetStores';
 import { useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { emit, listenerCount, resetPlatform } from '../../test/fakePlatform';
-import type { DocumentCommands } from './useDocumentCommands';
+import type { DocumentCommands } from '@/commands/documentCommands';
 import { MENU_EVENT, useMenuEvents, type MenuTargets } from './useMenuEvents';
 
 vi.mock('@/platform', () => import('../../test/fakePlatform'));
@@ -59,7 +59,7 @@ beforeEach(() => {
     handleLoadWorkspace: handler(),
     handleShowShortcuts: vi.fn(),
   };
-  targets = { commands, editorRef, filesPanelRef, saveWorkspace: vi.fn(async () => {}), showAbout: vi.fn() };
+  targets = { commands, editorRef, filesPanelRef, showAbout: vi.fn() };
 });
 
 afterEach(() => view.destroy());
@@ -97,10 +97,10 @@ describe('menu dispatch', () => {
     expect(read()).toBe(initial);
   });
 
-  it('menu-save-workspace-as saves to the workspace without a path', async () => {
+  it('menu-save-workspace-as runs the same command as menu-save-workspace', async () => {
     await mountMenu();
     emit(MENU_EVENT, 'menu-save-workspace-as');
-    expect(targets.saveWorkspace).toHaveBeenCalledWith();
+    expect(targets.commands.handleSaveWorkspace).toHaveBeenCalledWith();
   });
 
   it('menu-about opens the About dialog', async () => {
@@ -171,7 +171,7 @@ describe('menu dispatch', () => {
     await mountMenu();
     const before = { editor: editor(), workspace: workspace() };
     expect(() => emit(MENU_EVENT, payload)).not.toThrow();
-    for (const fn of [...Object.values(targets.commands), targets.showAbout, targets.saveWorkspace]) {
+    for (const fn of [...Object.values(targets.commands), targets.showAbout]) {
       expect(fn).not.toHaveBeenCalled();
     }
     expect(editor()).toBe(before.editor);

@@ -5,7 +5,7 @@ import * as platform from '@/platform';
 import { resetStores } from '@/stores/resetStores';
 import { useEditorStore } from '@/stores/editorStore';
 import { useUpdateStore } from '@/stores/updateStore';
-import { openFromPath } from '@/documents/openDocument';
+import { openFromPath } from '@/documents/openFromPath';
 import { restoreSession } from '@/workspace/session';
 import { disk, emit, listenerCount, resetPlatform } from '../../test/fakePlatform';
 import { FILE_OPENED_EVENT, useStartup } from './useStartup';

@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { getOpenedFiles, listen } from '@/platform';
+import { reportFileFailure } from '@/services/failureReport';
 import { useUpdateStore } from '@/stores/updateStore';
 import { createStartup, type StartupDeps } from '@/startup/startupSequence';
 
@@ -10,6 +11,18 @@ const listenFileOpened: StartupDeps['listenFileOpened'] = (onPath) =>
     if (typeof payload === 'string' && payload !== '') onPath(payload);
   });
 
+/** Opens a handed-over path; a failure is shown to the user, then passed on. */
+export function reportingFailures(open: (path: string) => Promise<void>) {
+  return async (path: string): Promise<void> => {
+    try {
+      await open(path);
+    } catch (error) {
+      reportFileFailure('open', path, error);
+      throw error;
+    }
+  };
+}
+
 /** Runs the start-up sequence once, after the frame's first render, and keeps the "file-opened" listener. */
 export function useStartup(
   restoreSession: () => Promise<void>,
@@ -18,7 +31,7 @@ export function useStartup(
   const [startup] = useState(() =>
     createStartup({
       restoreSession,
-      openFromPath,
+      openFromPath: reportingFailures(openFromPath),
       getOpenedFiles,
       listenFileOpened,
       checkForUpdates: () => useUpdateStore.getState().checkForUpdates(),

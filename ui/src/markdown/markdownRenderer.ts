@@ -2,7 +2,7 @@ import markdownit from 'markdown-it';
 import type { MarkdownIt, RendererRule, Token } from 'markdown-it';
 import hljs from 'highlight.js';
 import { convertFileSrc } from '@/platform';
-import { dirname } from '@/lib/paths';
+import { dirname, pathSeparator } from '@/lib/paths';
 import { highlightCached, turnHighlightGeneration } from './highlightCache';
 import { installInlineCache } from './inlineCache';
 import { normalizeSource, parseIncrementally } from './incrementalParse';
@@ -71,7 +71,7 @@ export function resolveImagePath(source: string, documentPath?: string | null): 
   if (!isLocalSource(source) || absolutePath.test(source)) return source;
   if (!documentPath) return source;
   const folder = dirname(documentPath);
-  const separator = folder.includes('\\') ? '\\' : '/';
+  const separator = pathSeparator(folder);
   return folder + separator + source.split('/').join(separator);
 }
 

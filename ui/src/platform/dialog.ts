@@ -33,3 +33,12 @@ export const ask = (message: string, options: MessageDialogOptions = {}) =>
   invoke<boolean>('dialog.ask', { message, options });
 export const message = (text: string, options: MessageDialogOptions = {}) =>
   invoke<null>('dialog.message', { message: text, options });
+
+/**
+ * The yes/no question through `window.confirm`, which the dialog service's page script turns into
+ * a promise of the answer; resolves true only for an explicit yes.
+ */
+export async function confirm(question: string): Promise<boolean> {
+  const answer: unknown = await (window.confirm as (message: string) => unknown)(question);
+  return answer === true;
+}

@@ -1,6 +1,10 @@
 import { dialog, readFile as readTextFile, renameFile, writeFile } from '@/platform';
 import type { DialogFilter } from '@/platform';
 
+/** The name the save dialog proposes for a new document. */
+export const DEFAULT_DOCUMENT_NAME = 'untitled.md';
+export const DEFAULT_JSON_NAME = 'untitled.json';
+
 export interface OpenedFile {
   path: string;
   content: string;
@@ -18,13 +22,35 @@ export const SAVE_FILTERS: FileDialogFilter[] = [
   { name: 'JSON', extensions: ['json'] },
 ];
 
-export const DEFAULT_SAVE_NAME = 'untitled.md';
+/** What a file command's failure says: the shell's error text, whatever shape it arrived in. */
+export function errorText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+/** True when a read failed because nothing is at the path (not because the file is unreadable). */
+export function isMissingFileError(error: unknown): boolean {
+  return /\(os error 2\)$/.test(errorText(error));
+}
 
 // Every failure below is the command's error text, passed on unchanged: callers decide what to show.
 
-async function openFile(): Promise<OpenedFile | null> {
+/** Asks for one existing document; null when the user cancels. */
+async function chooseOpenPath(): Promise<string | null> {
   const chosen = await dialog.open({ multiple: false, directory: false, filters: OPEN_FILTERS });
-  if (typeof chosen !== 'string') return null;
+  return typeof chosen === 'string' ? chosen : null;
+}
+
+/** Asks where to save a document; null when the user cancels. */
+async function chooseSavePath(defaultName?: string): Promise<string | null> {
+  const chosen = await dialog.save({ filters: SAVE_FILTERS, defaultPath: defaultName || DEFAULT_DOCUMENT_NAME });
+  return chosen || null;
+}
+
+async function openFile(): Promise<OpenedFile | null> {
+  const chosen = await chooseOpenPath();
+  if (chosen === null) return null;
   const content = await readTextFile(chosen);
   return { path: chosen, content };
 }
@@ -34,10 +60,7 @@ async function saveFile(path: string, content: string): Promise<void> {
 }
 
 async function saveFileAs(content: string, defaultName?: string): Promise<string | null> {
-  const chosen = await dialog.save({
-    filters: SAVE_FILTERS,
-    defaultPath: defaultName || DEFAULT_SAVE_NAME,
-  });
+  const chosen = await chooseSavePath(defaultName);
   if (!chosen) return null;
   await writeFile(chosen, content);
   return chosen;
@@ -51,4 +74,12 @@ async function renameFileOnDisk(oldPath: string, newPath: string): Promise<void>
   await renameFile(oldPath, newPath);
 }
 
-export const fileService = { openFile, saveFile, saveFileAs, readFile, renameFileOnDisk };
+export const fileService = {
+  chooseOpenPath,
+  chooseSavePath,
+  openFile,
+  saveFile,
+  saveFileAs,
+  readFile,
+  renameFileOnDisk,
+};

@@ -107,7 +107,7 @@ describe('the start-up sequence', () => {
     expect(shell.opened).toEqual(['/x.md']);
   });
 
-  it('stops the queued list at the first path that fails; announced paths fail on their own', async () => {
+  it('skips a queued path that fails and opens the rest; announced paths fail on their own', async () => {
     const shell = fakeShell();
     ['/a.md', '/broken-b.md', '/c.md'].forEach(shell.handOver);
     const startup = createStartup(shell.deps);
@@ -117,7 +117,7 @@ describe('the start-up sequence', () => {
     shell.handOver('/broken-d.md');
     shell.handOver('/e.md');
     await settle();
-    expect(shell.opened).toEqual(['/a.md', '/broken-b.md', '/broken-d.md', '/e.md']);
+    expect(shell.opened).toEqual(['/a.md', '/broken-b.md', '/c.md', '/broken-d.md', '/e.md']);
   });
 
   it('takes a queue answer that is not a list as a failed collection, and goes on', async () => {

@@ -87,14 +87,10 @@ export function createStartup(deps: StartupDeps): Startup {
     listener = null;
   };
 
+  // One path that cannot be opened is skipped (its failure is the opener's to report), so the
+  // documents after it still open.
   const openQueued = async (queued: string[]) => {
-    for (const path of queued) {
-      try {
-        await deps.openFromPath(path);
-      } catch {
-        return; // the paths after a failed one are not opened
-      }
-    }
+    for (const path of queued) await deps.openFromPath(path).catch(() => {});
   };
 
   const sequence = async () => {

@@ -1,7 +1,6 @@
-import { fileService } from '@/services/fileService';
+import { openNode } from '@/documents/openDocument';
 import { useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
-import type { FileNode } from '@/types';
 import {
   isRecord,
   readActiveId,
@@ -30,26 +29,6 @@ function closeAllTabs(): void {
   for (const id of ids) useEditorStore.getState().closeTab(id);
 }
 
-async function reopen(node: FileNode, tabs: unknown): Promise<void> {
-  const { addTab } = useEditorStore.getState();
-  let content: string;
-  try {
-    content = await fileService.readFile(node.path);
-  } catch {
-    // A missing or unreadable file still gets its tab, empty and clean.
-    addTab({ fileId: node.id, filePath: node.path, content: '', isDirty: false });
-    return;
-  }
-  addTab({
-    fileId: node.id,
-    filePath: node.path,
-    content,
-    isDirty: false,
-    ...readTabRestore(tabs, node.id),
-    selection: null,
-  });
-}
-
 function activate(activeId: string | null): void {
   if (activeId === null) return;
   const { tabs, setActiveTab } = useEditorStore.getState();
@@ -71,7 +50,7 @@ export async function applyWorkspace(record: unknown, path?: string): Promise<vo
     const node = findFileById(tree, fileId);
     // The placeholder of a file still being named has no path to reopen.
     if (!node || node.path === '') continue;
-    await reopen(node, record.tabs);
+    await openNode(node, readTabRestore(record.tabs, node.id));
   }
   activate(readActiveId(record.tabs));
   if (path) useWorkspaceStore.getState().setWorkspacePath(path);

@@ -130,6 +130,18 @@ describe('saving a workspace and loading it again', () => {
   });
 });
 
+describe('saveWorkspace failures', () => {
+  it('tells the user the path and the error, and keeps the workspace path', async () => {
+    workspace().setWorkspacePath('/ro/w.pnws');
+    vi.mocked(platform.writeFile).mockRejectedValueOnce('Read-only file system (os error 30)');
+    await expect(saveWorkspace()).rejects.toBe('Read-only file system (os error 30)');
+    expect(vi.mocked(platform.dialog.message).mock.calls.map(([text]) => text)).toEqual([
+      'Could not save /ro/w.pnws\n\nRead-only file system (os error 30)',
+    ]);
+    expect(workspace().workspacePath).toBe('/ro/w.pnws');
+  });
+});
+
 describe('loadWorkspace', () => {
   beforeEach(() => {
     disk.set('/w/a.md', 'kept');
@@ -239,7 +251,26 @@ describe('applyWorkspace', () => {
     expect(activeTab().content).toBe('text of /b.md');
   });
 
-  it('reopens an unreadable file as an empty clean tab, skips ids without a node, keeps the zoom when absent', async () => {
+  it('opens no tab for a file that exists but cannot be read, says so, and reopens the rest', async () => {
+    disk.set('/ok.md', 'ok');
+    vi.mocked(platform.readFile).mockImplementation(async (path: string) => {
+      if (path === '/latin1.md') throw 'stream did not contain valid UTF-8';
+      return disk.get(path)!;
+    });
+    await applyWorkspace(
+      record({
+        tree: [file('bad', '/latin1.md'), file('ok', '/ok.md')],
+        tabs: { order: ['bad', 'ok'], activeId: 'bad', state: {} },
+      }),
+    );
+    expect(strip()).toEqual([{ path: '/ok.md', content: 'ok', dirty: false }]);
+    expect(vi.mocked(platform.dialog.message).mock.calls.map(([text]) => text)).toEqual([
+      'Could not open /latin1.md\n\nstream did not contain valid UTF-8',
+    ]);
+    expect(useWorkspaceStore.getState().tree.map((n) => n.id)).toEqual(['bad', 'ok']);
+  });
+
+  it('reopens a missing file as an empty clean tab, skips ids without a node, keeps the zoom when absent', async () => {
     disk.set('/here.md', 'here');
     editor().setPreviewZoom(80);
     const { previewZoom: _zoom, ...view } = record().view;

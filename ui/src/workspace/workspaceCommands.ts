@@ -1,4 +1,5 @@
 import { dialog } from '@/platform';
+import { reportFileFailure } from '@/services/failureReport';
 import { fileService } from '@/services/fileService';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { applyWorkspace } from './applyWorkspace';
@@ -31,7 +32,12 @@ async function askOpenPath(): Promise<string | null> {
 export async function saveWorkspace(path?: string): Promise<void> {
   const target = path || useWorkspaceStore.getState().workspacePath || (await askSavePath());
   if (!target) return;
-  await fileService.saveFile(target, serializeWorkspace(buildSnapshot()));
+  try {
+    await fileService.saveFile(target, serializeWorkspace(buildSnapshot()));
+  } catch (error) {
+    reportFileFailure('save', target, error);
+    throw error;
+  }
   useWorkspaceStore.getState().setWorkspacePath(target);
 }
 

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { opener, readFile } from '@/platform';
+import { dialog, opener, readFile } from '@/platform';
 import { renderMarkdownBlocks } from '@/markdown/markdownRenderer';
 import { createTab, useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
@@ -12,6 +12,7 @@ vi.mock('@/platform', () => ({
   convertFileSrc: (path: string, scheme: string) => `${scheme}://localhost/${encodeURIComponent(path)}`,
   opener: { openUrl: vi.fn() },
   readFile: vi.fn(),
+  dialog: { message: vi.fn(async () => null) },
 }));
 
 vi.mock('@/markdown/markdownRenderer', async (importOriginal) => {
@@ -147,11 +148,23 @@ describe('link routing', () => {
     expect(store().tabs).toHaveLength(2);
   });
 
-  it('opens an unreadable tree file with empty text', async () => {
-    vi.mocked(readFile).mockRejectedValue('Permission denied (os error 13)');
+  it('opens a tree file that is gone as an empty tab, which a save creates', async () => {
+    vi.mocked(readFile).mockRejectedValue('No such file or directory (os error 2)');
     click(showLink('[o](other.md)'));
     await flush();
     expect(store().tabs[1]).toMatchObject({ filePath: '/docs/other.md', content: '', isDirty: false });
+  });
+
+  it('opens no tab for a tree file that exists but cannot be read, and says so', async () => {
+    vi.mocked(dialog.message).mockClear();
+    vi.mocked(readFile).mockRejectedValue('stream did not contain valid UTF-8');
+    click(showLink('[o](other.md)'));
+    await flush();
+    expect(store().tabs.map((t) => t.filePath)).not.toContain('/docs/other.md');
+    expect(dialog.message).toHaveBeenCalledWith(
+      expect.stringContaining('/docs/other.md\n\nstream did not contain valid UTF-8'),
+      expect.objectContaining({ kind: 'error' }),
+    );
   });
 
   it('hands a web address to the opener', async () => {

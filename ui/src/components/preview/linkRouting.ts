@@ -1,6 +1,5 @@
 import { opener } from '@/platform';
-import { fileService } from '@/services/fileService';
-import { useEditorStore } from '@/stores/editorStore';
+import { openTreeFile } from '@/documents/openDocument';
 import type { FileNode, TreeNode } from '@/types';
 
 const webPrefixes = ['http://', 'https://', '//'];
@@ -13,22 +12,6 @@ export function treeFiles(tree: TreeNode[]): FileNode[] {
 /** The first tree file whose path ends with the address (or equals it). */
 export function findLinkedFile(tree: TreeNode[], address: string): FileNode | undefined {
   return treeFiles(tree).find((file) => file.path === address || file.path.endsWith(address));
-}
-
-/** Shows a tree file: activates the tab that shows it, else reads it into a tab. */
-export async function openTreeFile(file: FileNode): Promise<void> {
-  const { tabs, addTab } = useEditorStore.getState();
-  if (tabs.some((t) => t.filePath === file.path)) {
-    addTab({ filePath: file.path });
-    return;
-  }
-  let content = '';
-  try {
-    content = await fileService.readFile(file.path);
-  } catch {
-    // An unreadable file opens empty, as the files panel does.
-  }
-  useEditorStore.getState().addTab({ fileId: file.id, filePath: file.path, content, isDirty: false });
 }
 
 async function openAddress(address: string): Promise<void> {

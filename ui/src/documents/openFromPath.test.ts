@@ -3,7 +3,7 @@ import { resetStores } from '@/stores/resetStores';
 import { useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { disk, resetPlatform } from '../../test/fakePlatform';
-import { openFromPath } from './openDocument';
+import { openFromPath } from './openFromPath';
 
 vi.mock('@/platform', () => import('../../test/fakePlatform'));
 
