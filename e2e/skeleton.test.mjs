@@ -8,6 +8,7 @@ import { readFile, readlink, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
+import { pressKeys, waitForNoWindow, waitForWindow } from './desktop.mjs';
 
 const run = promisify(execFile);
 
@@ -37,6 +38,11 @@ describe('skeleton', () => {
     handedOver = [join(dir, 'first note.md'), join(dir, 'zweite-ä.md')];
     await writeFile(handedOver[0], '# first note\n');
     app = await launchApp({ files: handedOver, singleInstance: true });
+    // The missing one is reported to the user; the message takes the keyboard until it is closed.
+    const pid = await app.appPid();
+    const message = await waitForWindow(pid, 'Penwick', 20000);
+    await pressKeys(message, 'Return');
+    await waitForNoWindow(pid, 'Penwick');
   });
   after(async () => {
     await app?.close();
@@ -175,6 +181,7 @@ describe('skeleton', () => {
   test('a file handed to the running instance arrives as "file-opened" and is queued as well', async () => {
     await recordEvents(app, 'file-opened');
     const path = join(app.dirs.files, 'later %20 ü.md');
+    await writeFile(path, 'later\n'); // a missing one would be reported with a message
     const second = await app.launchSecondInstance([path]);
     assert.deepEqual([second.code, second.signal], [0, null], second.output);
     await app.waitFor('window.__recorded.length > 0', 10000);
