@@ -42,7 +42,7 @@ function pushLineStarts(text: string, from: number, to: number, starts: number[]
 }
 
 /** Where each line begins; a line feed that ends the text starts no line. */
-function lineStartsOf(text: string): number[] {
+export function lineStartsOf(text: string): number[] {
   const starts = [0];
   pushLineStarts(text, 0, text.length - 1, starts);
   return starts;
@@ -88,7 +88,8 @@ function splitTopLevel(tokens: Token[], firstLine: number, render: BlockRenderer
   return blocks;
 }
 
-function parseText(md: MarkdownIt, text: string, firstLine: number, render: BlockRenderer) {
+/** The blocks of `text`, a run of whole lines whose first is line `firstLine` of the document. */
+export function parseText(md: MarkdownIt, text: string, firstLine: number, render: BlockRenderer) {
   const env: Env = {};
   const tokens = md.parse(text, env);
   const references = (env as { references?: object }).references ?? {};

@@ -1,13 +1,13 @@
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { json } from '@codemirror/lang-json';
 import { markdown } from '@codemirror/lang-markdown';
-import { bracketMatching, defaultHighlightStyle, syntaxHighlighting } from '@codemirror/language';
+import { bracketMatching } from '@codemirror/language';
 import { search, searchKeymap } from '@codemirror/search';
 import { Compartment, type Extension } from '@codemirror/state';
-import { oneDark } from '@codemirror/theme-one-dark';
 import { EditorView, keymap, lineNumbers, type KeyBinding, type ViewUpdate } from '@codemirror/view';
 import type { Theme } from '@/types';
 import { formatBold, formatInlineCode, formatItalic } from './formatting';
+import { themeColours } from './highlightStyles';
 
 export interface EditorSettings {
   isJson: boolean;
@@ -64,10 +64,6 @@ function layoutTheme(fontSize: number): Extension {
   return theme;
 }
 
-const lightColours = EditorView.baseTheme({
-  '&': { backgroundColor: 'var(--color-editor-bg)', color: 'var(--color-text)' },
-});
-
 /**
  * The editor's extensions, in a fixed order. The language sits in `language` so that a new path
  * can switch it without a rebuild.
@@ -80,7 +76,6 @@ export function editorExtensions(
   const extensions: Extension[] = [
     history(),
     language.of(languageFor(settings.isJson)),
-    syntaxHighlighting(defaultHighlightStyle),
     bracketMatching(),
     search(),
     keymap.of([...formattingKeymap, ...defaultKeymap, ...historyKeymap, ...searchKeymap]),
@@ -93,7 +88,7 @@ export function editorExtensions(
       },
     }),
     layoutTheme(settings.fontSize),
-    settings.theme === 'dark' ? oneDark : lightColours,
+    ...themeColours(settings.theme),
   ];
   if (settings.lineNumbers) extensions.push(lineNumbers());
   if (settings.wordWrap) extensions.push(EditorView.lineWrapping);
