@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <new>
-#include <cstdio>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
