@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <new>
 #include <stdexcept>
@@ -210,9 +211,19 @@ Status write_file(const std::string &path, const std::string &content) {
   return platform::success();
 }
 
+// A rename never replaces what already stands at the new path: the user renames one file and
+// must not lose another without a word. Where the file system cannot refuse atomically, the
+// path is checked first.
 Status rename_file(const std::string &old_path, const std::string &new_path) {
   if (holds_nul(old_path) || holds_nul(new_path))
     return Status::failure(nul_in_path);
+  if (::renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0)
+    return platform::success();
+  if (errno != EINVAL && errno != ENOSYS)
+    return os_failure();
+  struct stat existing {};
+  if (::lstat(new_path.c_str(), &existing) == 0)
+    return Status::failure(os_error_text(EEXIST));
   if (::rename(old_path.c_str(), new_path.c_str()) != 0)
     return os_failure();
   return platform::success();

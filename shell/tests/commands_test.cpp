@@ -231,7 +231,6 @@ TEST_F(Commands, WriteFileFailuresLeaveTheTargetUntouched) {
 TEST_F(Commands, RenameFileResultsAndErrors) {
   const std::string old_path = dir_.path("old.md"), new_path = dir_.path("new.md");
   write_bytes(old_path, "moved");
-  write_bytes(new_path, "replaced without asking");
   expect_resolved(send("rename_file", {{"oldPath", old_path}, {"newPath", new_path}}), nullptr);
   EXPECT_FALSE(fs::exists(old_path));
   EXPECT_EQ(read_bytes(new_path), "moved");
@@ -243,6 +242,24 @@ TEST_F(Commands, RenameFileResultsAndErrors) {
   expect_rejected(send("rename_file", {{"oldPath", new_path}, {"newPath", with_nul(old_path)}}),
                   nul_byte);
   EXPECT_EQ(read_bytes(new_path), "moved");
+}
+
+TEST_F(Commands, RenameFileNeverReplacesWhatStandsAtTheNewPath) {
+  const std::string old_path = dir_.path("old.md"), taken = dir_.path("taken.md");
+  const std::string folder = dir_.path("folder"), link = dir_.path("link.md");
+  write_bytes(old_path, "renamed");
+  write_bytes(taken, "kept");
+  fs::create_directory(folder);
+  fs::create_symlink(dir_.path("nowhere.md"), link);
+  for (const std::string &occupied : {taken, folder, link}) {
+    SCOPED_TRACE(occupied);
+    expect_rejected(send("rename_file", {{"oldPath", old_path}, {"newPath", occupied}}),
+                    "File exists (os error 17)");
+  }
+  EXPECT_EQ(read_bytes(old_path), "renamed");
+  EXPECT_EQ(read_bytes(taken), "kept");
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST_F(Commands, GetOpenedFilesEmptiesTheQueueInOrder) {

@@ -1,0 +1,107 @@
+import { useEffect, useRef } from 'react';
+import { createPortal } from 'react-dom';
+import { IS_MAC } from '@/commands/keys';
+import {
+  addNewFolder,
+  addUntitledToFolder,
+  moveFileToFolder,
+  removeFileFromPanel,
+  removeFolderFromMenu,
+  revealFile,
+} from '@/commands/treeCommands';
+import { findNodeById } from '@/lib/tree';
+import { useWorkspaceStore } from '@/stores/workspaceStore';
+import { menuEntries, type ContextMenuTarget, type MenuAction } from './menuItems';
+
+export type { ContextMenuTarget } from './menuItems';
+
+export interface ContextMenuProps {
+  target: ContextMenuTarget;
+  onClose: () => void;
+  onOpenFile: (path: string) => void;
+  onStartRename: (nodeId: string) => void;
+}
+
+type Callbacks = Omit<ContextMenuProps, 'target' | 'onClose'>;
+
+/** Runs one item on the target's entry; an entry that is gone takes no action but "New Virtual Folder". */
+async function runAction(action: MenuAction, nodeId: string, panel: Callbacks): Promise<void> {
+  if (action.kind === 'new-folder') return panel.onStartRename(addNewFolder());
+  const node = findNodeById(useWorkspaceStore.getState().tree, nodeId);
+  if (!node) return;
+  const path = node.type === 'file' ? node.path : '';
+  switch (action.kind) {
+    case 'open':
+      return panel.onOpenFile(path);
+    case 'reveal':
+      return revealFile(path);
+    case 'rename':
+    case 'rename-folder':
+      return panel.onStartRename(nodeId);
+    case 'move':
+      return moveFileToFolder(nodeId, action.folderId);
+    case 'remove-file':
+      return removeFileFromPanel(nodeId);
+    case 'new-file':
+      return addUntitledToFolder(nodeId);
+    case 'remove-folder':
+      return removeFolderFromMenu(nodeId);
+  }
+}
+
+/** Closes the menu on a press outside its box and on Escape anywhere, while it is shown. */
+function useDismiss(box: React.RefObject<HTMLElement | null>, onClose: () => void): void {
+  useEffect(() => {
+    const onPress = (e: MouseEvent) => {
+      if (!box.current?.contains(e.target as Node)) onClose();
+    };
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') onClose();
+    };
+    document.addEventListener('mousedown', onPress);
+    document.addEventListener('keydown', onKey);
+    return () => {
+      document.removeEventListener('mousedown', onPress);
+      document.removeEventListener('keydown', onKey);
+    };
+  }, [box, onClose]);
+}
+
+/** The menu of a right click on a files-panel row, fixed at the pointer, above everything. */
+export function ContextMenu({ target, onClose, ...panel }: ContextMenuProps) {
+  const tree = useWorkspaceStore((s) => s.tree);
+  const box = useRef<HTMLDivElement>(null);
+  useDismiss(box, onClose);
+
+  const choose = async (action: MenuAction) => {
+    await runAction(action, target.nodeId, panel);
+    onClose();
+  };
+
+  return createPortal(
+    <div
+      ref={box}
+      data-testid="context-menu"
+      role="menu"
+      style={{ left: target.x, top: target.y }}
+      className="fixed z-[9999] min-w-[180px] py-1 rounded border border-[var(--color-border)] bg-[var(--color-mantle)] shadow-lg"
+    >
+      {menuEntries(tree, target.nodeType, IS_MAC).map((entry, i) =>
+        entry === 'separator' ? (
+          <div key={i} role="separator" className="h-px my-1 bg-[var(--color-border)]" />
+        ) : (
+          <button
+            key={i}
+            type="button"
+            role="menuitem"
+            onClick={() => void choose(entry.action)}
+            className="block w-full text-left text-xs px-3 py-1.5 text-[var(--color-text)] hover:bg-[var(--color-surface0)]"
+          >
+            {entry.label}
+          </button>
+        ),
+      )}
+    </div>,
+    document.body,
+  );
+}
