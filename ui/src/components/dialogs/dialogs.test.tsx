@@ -58,7 +58,9 @@ describe.each(dialogs)('%s', (_, title, Dialog) => {
 describe('ShortcutsModal rows', () => {
   it('lists the nineteen shortcuts with their keys in order', () => {
     render(<ShortcutsModal onClose={() => {}} />);
-    const rows = screen.getAllByRole('row').map((row) => Array.from(row.cells, (c) => c.textContent));
+    const rows = screen
+      .getAllByRole<HTMLTableRowElement>('row')
+      .map((row) => Array.from(row.cells, (c) => c.textContent));
     expect(rows).toHaveLength(19);
     expect(rows[0]).toEqual(['New file', 'Ctrl+N']);
     expect(rows[4]).toEqual(['Save All', 'Ctrl+Alt+S']);
