@@ -122,7 +122,24 @@ describe('tab bar', () => {
     await app.waitFor(`(() => { ${stripState} })().active.startsWith('3. \u2022 ')`);
     await pressKeys(window, 'ctrl+1');
     await app.waitFor(`(() => { ${stripState} })().active.startsWith('1. ')`);
+    // The pointer rests over the editor, so no tab shows its hover colours.
+    await xdotool('mousemove', '--window', window, offset.x + 700, offset.y + 400);
     await app.screenshot(join(shotsDir, 'tabs-light.png'));
+    // The active tab takes the editor's background and bottom border, so it joins the editor;
+    // the others stay on the bar's colour, with separators only between two inactive tabs.
+    const looks = await app.executeScript(`
+      return [...document.querySelectorAll('[data-testid="tab-strip"] > [data-testid^="tab-"]')].slice(0, 4)
+        .map((t) => { const s = getComputedStyle(t);
+          return [s.backgroundColor, s.borderBottomColor, s.borderBottomWidth, s.borderLeftWidth, s.fontSize]; });`);
+    const white = 'rgb(255, 255, 255)';
+    const mantle = 'rgb(230, 233, 239)';
+    const clear = 'rgba(0, 0, 0, 0)';
+    assert.deepEqual(looks, [
+      [white, white, '2px', '0px', '12px'],
+      [mantle, clear, '2px', '0px', '12px'],
+      [mantle, clear, '2px', '1px', '12px'],
+      [mantle, clear, '2px', '1px', '12px'],
+    ]);
     await app.session('POST', `/element/${await app.findElement('[aria-label="Switch to dark theme"]')}/click`, {});
     await app.waitFor(`document.documentElement.dataset.theme === 'dark'`);
     await app.waitFor(`getComputedStyle(document.querySelector('[data-testid="tab-bar"]')).backgroundColor === 'rgb(24, 24, 37)'`);
