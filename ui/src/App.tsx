@@ -10,6 +10,7 @@ import { Toolbar } from '@/components/toolbar/Toolbar';
 import { AboutModal } from '@/components/dialogs/AboutModal';
 import { ShortcutsModal } from '@/components/dialogs/ShortcutsModal';
 import { useFileWatcher } from '@/hooks/useFileWatcher';
+import { useKeyboardShortcuts } from '@/hooks/useKeyboardShortcuts';
 import { openFromPath } from '@/documents/openFromPath';
 import { useDocumentCommands } from '@/hooks/useDocumentCommands';
 import { useMenuEvents } from '@/hooks/useMenuEvents';
@@ -55,6 +56,7 @@ export default function App() {
   useStartup(workspaceCommands.restoreSession, openFromPath);
   // The toolbar and the keyboard hook take the same handlers as the menu bar, made once.
   const handlers = useMemo(() => handlersOf(documentCommands), [documentCommands]);
+  useKeyboardShortcuts(handlers);
   // ---------------------------------------------------------------------------------------------
 
   return (

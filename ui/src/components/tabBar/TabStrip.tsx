@@ -1,0 +1,74 @@
+import { useLayoutEffect, useRef, type MouseEvent, type RefObject } from 'react';
+import {
+  closestCenter,
+  DndContext,
+  KeyboardSensor,
+  PointerSensor,
+  useSensor,
+  useSensors,
+  type DragEndEvent,
+} from '@dnd-kit/core';
+import { horizontalListSortingStrategy, SortableContext, sortableKeyboardCoordinates } from '@dnd-kit/sortable';
+import { orderAfterDrop, revealOffset, showsLeftSeparator } from '@/lib/tabStrip';
+import { useEditorStore } from '@/stores/editorStore';
+import { SortableTab } from './SortableTab';
+
+/** A press becomes a drag only after this much movement, so a short press stays a click. */
+const DRAG_DISTANCE = 5;
+
+function handleTabDragEnd({ active, over }: DragEndEvent): void {
+  const { tabs, reorderTabs } = useEditorStore.getState();
+  const order = orderAfterDrop(
+    tabs.map((t) => t.id),
+    String(active.id),
+    over ? String(over.id) : null,
+  );
+  if (order) reorderTabs(order);
+}
+
+function closeTab(id: string, event: MouseEvent): void {
+  event.stopPropagation(); // the same click must not also activate the tab
+  useEditorStore.getState().closeTab(id);
+}
+
+/** Keeps the active tab in sight when it changes or the strip grows. */
+function useRevealActive(strip: RefObject<HTMLDivElement>, activeTabId: string, count: number) {
+  useLayoutEffect(() => {
+    const view = strip.current;
+    const tab = view?.querySelector<HTMLElement>(`[data-testid="tab-${CSS.escape(activeTabId)}"]`);
+    if (!view || !tab) return;
+    view.scrollLeft = revealOffset(tab.offsetLeft, tab.offsetWidth, view.scrollLeft, view.clientWidth);
+  }, [strip, activeTabId, count]);
+}
+
+export function TabStrip() {
+  const tabs = useEditorStore((s) => s.tabs);
+  const activeTabId = useEditorStore((s) => s.activeTabId);
+  const setActiveTab = useEditorStore((s) => s.setActiveTab);
+  const strip = useRef<HTMLDivElement>(null);
+  const sensors = useSensors(
+    useSensor(PointerSensor, { activationConstraint: { distance: DRAG_DISTANCE } }),
+    useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
+  );
+  useRevealActive(strip, activeTabId, tabs.length);
+
+  return (
+    <div ref={strip} data-testid="tab-strip" className="relative flex flex-1 min-w-0 h-full overflow-x-auto overflow-y-hidden">
+      <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={handleTabDragEnd}>
+        <SortableContext items={tabs.map((t) => t.id)} strategy={horizontalListSortingStrategy}>
+          {tabs.map((tab, index) => (
+            <SortableTab
+              key={tab.id}
+              tab={tab}
+              index={index}
+              isActive={tab.id === activeTabId}
+              showLeftSeparator={showsLeftSeparator(tabs, index, activeTabId)}
+              onActivate={() => setActiveTab(tab.id)}
+              onClose={(event) => closeTab(tab.id, event)}
+            />
+          ))}
+        </SortableContext>
+      </DndContext>
+    </div>
+  );
+}
