@@ -2,16 +2,12 @@
 // dragging a row, the context menu at the pointer, a rename on disk and the real yes/no question.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { access, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
+import { sleep, windowsNamed, xdotool } from './desktop.mjs';
 
-const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const xdotool = (...args) => run('xdotool', args.map(String));
 const exists = (path) => access(path).then(() => true, () => false);
 
 async function waitUntil(check, what, timeoutMs = 15000) {
@@ -23,17 +19,6 @@ async function waitUntil(check, what, timeoutMs = 15000) {
     await sleep(100);
   }
   throw new Error(`timed out waiting for ${what} (last: ${last})`);
-}
-
-// Visible windows of the app whose name is exactly `title`.
-async function windowsNamed(pid, title) {
-  const { stdout } = await xdotool('search', '--onlyvisible', '--pid', pid, '--name', '.').catch(() => ({ stdout: '' }));
-  const named = [];
-  for (const id of stdout.split('\n').filter(Boolean)) {
-    const name = await xdotool('getwindowname', id).then((r) => r.stdout.trim(), () => '');
-    if (name === title) named.push(id);
-  }
-  return named;
 }
 
 /** A workspace of three root files, a folder "Notes" with two files, and a missing file. */

@@ -7,7 +7,7 @@ import { mkdir } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
-import { centreOf, clickAt, pressKeys, viewportOffset } from './xdo.mjs';
+import { centreOf, clickAt, pressKeys, viewportOffset } from './desktop.mjs';
 
 const shotsDir = process.env.PENWICK_E2E_SHOTS ?? join(tmpdir(), 'penwick-e2e-shots');
 

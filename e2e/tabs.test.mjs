@@ -6,7 +6,7 @@ import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
-import { centreOf, clickAt, drag, pressKeys, viewportOffset, xdotool } from './xdo.mjs';
+import { centreOf, clickAt, drag, pressKeys, viewportOffset, xdotool } from './desktop.mjs';
 
 const shotsDir = process.env.PENWICK_E2E_SHOTS ?? join(tmpdir(), 'penwick-e2e-shots');
 const COUNT = 15;
