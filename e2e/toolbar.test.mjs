@@ -87,9 +87,20 @@ describe('toolbar', () => {
   async function pointerAway() {
     const origin = await pageOrigin();
     await run('xdotool', ['mousemove', '--window', window, '--sync', '640', String(origin.y + 400)]);
+    // The web view takes the move in its own process, after the X server has.
+    await app.waitFor(`!document.querySelector('[data-testid="toolbar"] button:hover')`);
   }
 
+  // Two animation frames: the web view has painted what the page holds now.
+  const painted = () =>
+    app.executeAsyncScript(`const done = arguments[0];
+      requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
+
   async function shoot(name) {
+    // The buttons fade between their colours: shoot once no fade in the toolbar runs.
+    await app.waitFor(`document.getAnimations().every((a) =>
+      !a.effect?.target?.closest?.('[data-testid="toolbar"]') || a.playState === 'finished')`);
+    await painted();
     const whole = join(shots, `${name}-window.png`);
     await app.screenshot(whole);
     const height = await app.executeScript(
@@ -160,6 +171,8 @@ describe('toolbar', () => {
     await keys('End');
     await type('example.org');
     await app.waitFor(`document.querySelector('.fixed input').value === 'https://example.org'`);
+    await painted();
+    await app.screenshot(join(shots, 'link-dialog-window.png'));
     await click('.fixed button:last-child');
     const s = await until(state, (v) => v.text.includes('](https'), 'the link');
     assert.equal(s.text.split('\n')[2], 'hello [world](https://example.org)');
