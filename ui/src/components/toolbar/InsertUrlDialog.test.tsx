@@ -2,7 +2,7 @@ import { screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { resetStores } from '@/stores/resetStores';
-import { editorView, handleOf, renderToolbar, toolbarButton } from './toolbarTestSupport';
+import { DOM_TEST_TIMEOUT, editorView, handleOf, renderToolbar, toolbarButton } from './toolbarTestSupport';
 
 beforeEach(() => resetStores());
 
@@ -13,12 +13,12 @@ const dialogOpen = () => document.querySelector('input') !== null;
 async function openDialog(doc: string, from = 0, to = from, kind = 'Insert Link') {
   const view = editorView(doc, from, to);
   renderToolbar(handleOf(view));
-  const user = userEvent.setup();
+  const user = userEvent.setup({ delay: null });
   await user.click(toolbarButton(kind));
   return { view, user };
 }
 
-describe('InsertUrlDialog', () => {
+describe('InsertUrlDialog', { timeout: DOM_TEST_TIMEOUT }, () => {
   it('opens for a link with "https://" in the focused field', async () => {
     await openDialog('');
     expect(screen.getByRole('heading', { name: 'Insert Link' })).toBeInTheDocument();
@@ -109,7 +109,7 @@ describe('InsertUrlDialog', () => {
 
   it('closes without a view to insert into', async () => {
     renderToolbar(handleOf(null));
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     await user.click(toolbarButton('Insert Link'));
     await user.keyboard('{Enter}');
     expect(dialogOpen()).toBe(false);
