@@ -135,6 +135,16 @@ describe('toolbar', () => {
     assert.equal(s.focused, true);
   });
 
+  test('Ctrl+` from the keyboard wraps the selection in backticks, as the Inline Code title says', async () => {
+    await keys('ctrl+Home', 'Down', 'Down', 'Right', 'Right', 'ctrl+shift+Right');
+    await until(state, (s) => s.from === 11 && s.to === 16, 'the word "hello" selected');
+    await keys('ctrl+grave');
+    const s = await until(state, (v) => v.text.includes('`hello`'), 'the backticks');
+    assert.equal(s.text, '# Notes\n\n**`hello`** world\n');
+    await keys('ctrl+z');
+    await until(state, (v) => v.text === '# Notes\n\n**hello** world\n', 'the backticks undone');
+  });
+
   test('a click on Undo undoes in the editor without taking its focus', async () => {
     await click(button('Undo (Ctrl+Z)'));
     const s = await until(state, (v) => !v.text.includes('**'), 'the markers undone');

@@ -28,14 +28,15 @@ function useToolbarState(): ToolbarState {
   const isDirty = useEditorStore((s) => selectActiveTab(s).isDirty);
   const filesPanelVisible = useWorkspaceStore((s) => s.filesPanelVisible);
   const wordWrap = useWorkspaceStore((s) => s.wordWrap);
-  const document = { mode, tab: { filePath, isDirty } };
-  return { mode, canFormat: canFormat(document), canSave: canSave(document), filesPanelVisible, wordWrap };
+  const current = { mode, tab: { filePath, isDirty } };
+  return { mode, canFormat: canFormat(current), canSave: canSave(current), filesPanelVisible, wordWrap };
 }
 
 function renderItem(item: ToolbarItem, index: number) {
   if (item.kind === 'separator') return <ToolbarSeparator key={index} />;
   if (item.kind === 'spacer') return <div key={index} className="flex-1" />;
-  return <ToolbarButton key={index} {...item} />;
+  const { kind: _button, ...button } = item;
+  return <ToolbarButton key={index} {...button} />;
 }
 
 export function Toolbar(props: ToolbarProps) {
