@@ -24,5 +24,9 @@ export default defineConfig({
     setupFiles: ['./test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}', 'test/**/*.test.{ts,tsx}'],
     restoreMocks: true,
+    // Some tests mount the whole frame or render the large document; on a busy machine they take
+    // several times the default 5 s without anything being wrong.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });

@@ -2,7 +2,7 @@ import { screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { resetStores } from '@/stores/resetStores';
-import { DOM_TEST_TIMEOUT, editorView, handleOf, renderToolbar, toolbarButton } from './toolbarTestSupport';
+import { editorView, handleOf, renderToolbar, toolbarButton } from './toolbarTestSupport';
 
 beforeEach(() => resetStores());
 
@@ -18,7 +18,7 @@ async function openDialog(doc: string, from = 0, to = from, kind = 'Insert Link'
   return { view, user };
 }
 
-describe('InsertUrlDialog', { timeout: DOM_TEST_TIMEOUT }, () => {
+describe('InsertUrlDialog', () => {
   it('opens for a link with "https://" in the focused field', async () => {
     await openDialog('');
     expect(screen.getByRole('heading', { name: 'Insert Link' })).toBeInTheDocument();

@@ -5,7 +5,7 @@ import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
 import { resetStores } from '@/stores/resetStores';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import type { Mode } from '@/types';
-import { DOM_TEST_TIMEOUT, editorView, handleOf, renderToolbar, toolbarButton } from './toolbarTestSupport';
+import { editorView, handleOf, renderToolbar, toolbarButton } from './toolbarTestSupport';
 
 beforeEach(() => resetStores());
 
@@ -58,7 +58,7 @@ function showDocument(mode: Mode, filePath: string | null, isDirty: boolean): vo
   setMode(mode);
 }
 
-describe('Toolbar layout', { timeout: DOM_TEST_TIMEOUT }, () => {
+describe('Toolbar layout', () => {
   it('shows the controls in order, with separators, the spacer and the theme switch last', () => {
     renderToolbar();
     expect(layout()).toEqual([
@@ -92,7 +92,7 @@ describe('Toolbar layout', { timeout: DOM_TEST_TIMEOUT }, () => {
   });
 });
 
-describe('Toolbar states', { timeout: DOM_TEST_TIMEOUT }, () => {
+describe('Toolbar states', () => {
   it.each<[Mode, string | null, boolean, boolean, boolean, { format: boolean; save: boolean }]>([
     // mode, path, dirty, files panel, word wrap → which buttons can act
     ['editor', null, false, true, true, { format: true, save: true }],
@@ -141,7 +141,7 @@ describe('Toolbar states', { timeout: DOM_TEST_TIMEOUT }, () => {
   });
 });
 
-describe('Toolbar actions', { timeout: DOM_TEST_TIMEOUT }, () => {
+describe('Toolbar actions', () => {
   it.each<[string, keyof ReturnType<typeof renderToolbar>]>([
     ['New File (Ctrl+N)', 'onNew'],
     ['Open File (Ctrl+O)', 'onOpen'],

@@ -7,10 +7,6 @@ import { afterEach, vi } from 'vitest';
 import type { EditorHandle } from '@/components/editor/Editor';
 import { Toolbar, type ToolbarProps } from './Toolbar';
 
-// A real editor and toolbar in jsdom take well under a second alone, but several seconds when the
-// machine is busy with parallel test workers: allow for that rather than fail on time.
-export const DOM_TEST_TIMEOUT = 30000;
-
 const views: EditorView[] = [];
 afterEach(() => views.splice(0).forEach((view) => view.destroy()));
 
