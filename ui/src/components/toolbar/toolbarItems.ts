@@ -28,11 +28,9 @@ import {
   WrapText,
   type LucideIcon,
 } from 'lucide-react';
-import type { RefObject } from 'react';
 import { redoCommand, runOnView, undoCommand, type ViewCommand } from '@/commands/editorCommands';
 import { KEYS, withKeys } from '@/commands/keys';
 import { toggleFilesPanel, toggleMode, toggleWordWrap } from '@/commands/viewCommands';
-import type { EditorHandle } from '@/components/editor/Editor';
 import {
   formatBlockquote,
   formatBold,
@@ -48,6 +46,7 @@ import {
 } from '@/components/editor/formatting';
 import type { Mode } from '@/types';
 import type { InsertUrlType } from './insertUrl';
+import type { ToolbarProps } from './Toolbar';
 
 export interface ToolbarButtonItem {
   kind: 'button';
@@ -70,15 +69,7 @@ export interface ToolbarState {
 }
 
 /** What the buttons run: the frame's document commands, the editor, the insert dialog. */
-export interface ToolbarActions {
-  editorRef: RefObject<EditorHandle | null>;
-  onNew: () => void;
-  onOpen: () => void;
-  onSave: () => void;
-  onSaveAll: () => void;
-  onSaveWorkspace: () => void;
-  onLoadWorkspace: () => void;
-  onExportPdf: () => void;
+export interface ToolbarActions extends ToolbarProps {
   openInsertDialog: (type: InsertUrlType) => void;
 }
 
