@@ -217,8 +217,9 @@ std::string read_body(WebKitURISchemeRequest *request) {
   return body;
 }
 
-// Only the top frame of the application's page sends its own origin together with the call
-// key (a page of another origin cannot even send the header without the web view asking first).
+// Only the top frame of the application's page holds the call key. WebKit sends no Origin on a
+// same-origin POST to the scheme; any other frame's request carries its own ("null" for a
+// sandboxed frame), which is refused whatever key it guessed.
 bool posted_by_own_page(WebKitURISchemeRequest *request) {
   SoupMessageHeaders *headers = webkit_uri_scheme_request_get_http_headers(request);
   if (!headers)
@@ -227,8 +228,8 @@ bool posted_by_own_page(WebKitURISchemeRequest *request) {
   const char *key = soup_message_headers_get_one(headers, "Penwick-Call");
   const char *origin = soup_message_headers_get_one(headers, "Origin");
   return type && std::string_view(type).starts_with("application/json") && key &&
-         same_secret(key, page_secrets().call_key) && origin &&
-         std::string_view(origin) == app_origin;
+         same_secret(key, page_secrets().call_key) &&
+         (!origin || std::string_view(origin) == app_origin);
 }
 
 } // namespace
