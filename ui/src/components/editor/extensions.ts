@@ -6,6 +6,7 @@ import { search, searchKeymap } from '@codemirror/search';
 import { Compartment, type Extension } from '@codemirror/state';
 import { oneDark } from '@codemirror/theme-one-dark';
 import { EditorView, keymap, lineNumbers, type KeyBinding, type ViewUpdate } from '@codemirror/view';
+import { styleNonce } from '@/platform';
 import type { Theme } from '@/types';
 import { formatBold, formatInlineCode, formatItalic } from './formatting';
 
@@ -95,6 +96,10 @@ export function editorExtensions(
     layoutTheme(settings.fontSize),
     settings.theme === 'dark' ? oneDark : lightColours,
   ];
+  // The editor's styles go into a style element, which the content policy admits only with
+  // the shell's nonce.
+  const nonce = styleNonce();
+  if (nonce) extensions.push(EditorView.cspNonce.of(nonce));
   if (settings.lineNumbers) extensions.push(lineNumbers());
   if (settings.wordWrap) extensions.push(EditorView.lineWrapping);
   return extensions;
