@@ -61,8 +61,9 @@ async function loopRounds(dir) {
   const work = join(dir, 'loop');
   await run('mkdir', ['-p', work]);
   const path = join(work, 'doc.md');
+  // A version on disk before the first kill: from then on a missing file is a fault.
+  await writeFile(path, judgeable(0));
   const verdicts = {};
-  let temporaries = 0;
   for (let round = 0; round < LOOP_ROUNDS; round++) {
     const child = spawn(loop, [path, String(BYTES)], { stdio: 'ignore' });
     await sleep(5 + Math.random() * 60);
@@ -70,9 +71,9 @@ async function loopRounds(dir) {
     await new Promise((r) => child.once('exit', r));
     const verdict = judge(await readOrNull(path)).replace(/^whole \d+$/, 'whole');
     verdicts[verdict] = (verdicts[verdict] ?? 0) + 1;
-    temporaries = Math.max(temporaries, await leftovers(work, 'doc.md'));
   }
-  return { rounds: LOOP_ROUNDS, verdicts, mostTemporariesLeft: temporaries };
+  // A kill in the middle of a save leaves its temporary file: nothing runs on SIGKILL.
+  return { rounds: LOOP_ROUNDS, verdicts, temporaryFilesLeft: await leftovers(work, 'doc.md') };
 }
 
 async function appRounds(dir) {
@@ -107,6 +108,7 @@ async function appRounds(dir) {
   return { rounds: APP_ROUNDS, verdicts };
 }
 
+// A whole version as save_loop.cpp and the page script write it.
 function judgeable(n) {
   const mark = `${n}:`;
   return mark.repeat(Math.ceil(BYTES / mark.length)).slice(0, BYTES) + `|end ${n}\n`;
