@@ -2,7 +2,8 @@
 // application's own page gets an answer, by either road; a sandboxed frame inside it gets none.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
 
@@ -120,5 +121,45 @@ describe('the bridge and the content policy', () => {
 
     // The top frame still is answered after the frame's attempts.
     assert.deepEqual(await app.invoke('read_file', { path: target }), { ok: true, value: 'untouched' });
+  });
+});
+
+describe('a workspace whose tree node holds a member nested 30,000 deep', () => {
+  let dir;
+  let app;
+  before(async () => {
+    dir = await mkdtemp(join(tmpdir(), 'penwick-deep-'));
+  });
+  after(async () => {
+    await app?.close();
+    await rm(dir, { recursive: true, force: true });
+  });
+
+  test('opens, and the session is saved small and readable without the deep member', async () => {
+    const doc = join(dir, 'doc.md');
+    await writeFile(doc, 'the document');
+    const deep = '['.repeat(30000) + ']'.repeat(30000);
+    const workspace = join(dir, 'deep.pnws');
+    await writeFile(
+      workspace,
+      `{"schemaVersion":1,"view":{},"tree":[{"type":"file","id":"f1","path":${JSON.stringify(doc)},` +
+        `"tag":"kept","deep":${deep}}],"tabs":{"order":["f1"],"activeId":"f1","state":{}}}`,
+    );
+    app = await launchApp({ files: [workspace] });
+    await app.waitFor(`document.querySelector('.cm-content') && document.querySelector('.cm-content').textContent === 'the document'`);
+
+    const store = join(app.dirs.data, 'com.penwick.app', 'penwick-store.json');
+    const deadline = Date.now() + 15000;
+    let session = null;
+    while (Date.now() < deadline && !session) {
+      const text = await readFile(store, 'utf8').catch(() => '');
+      const tree = text ? JSON.parse(text).workspace?.tree : undefined;
+      if (tree?.length) session = { tree, size: (await stat(store)).size };
+      else await new Promise((r) => setTimeout(r, 150));
+    }
+    assert.ok(session, 'the session was saved');
+    assert.ok(session.size < 4096, `the store file is ${session.size} bytes`);
+    assert.equal(session.tree[0].tag, 'kept');
+    assert.equal('deep' in session.tree[0], false);
   });
 });
