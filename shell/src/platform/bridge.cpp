@@ -145,87 +145,13 @@ GObjectPtr<JSCValue> envelope(JSCContext *js, bool ok, const GObjectPtr<JSCValue
                                    value.get(), G_TYPE_NONE));
 }
 
-struct Reply {
-  std::shared_ptr<WebKitScriptMessageReply> reply;
-  std::shared_ptr<JSCContext> context;
-  std::shared_ptr<WebKitWebView> view;
-
-  void send(Json value, bool failed) const {
+std::shared_ptr<Responder> reply_responder(WebKitScriptMessageReply *raw_reply, JSCContext *js) {
+  std::shared_ptr<WebKitScriptMessageReply> reply(webkit_script_message_reply_ref(raw_reply),
+                                                  ReplyUnref{});
+  std::shared_ptr<JSCContext> context(retain(js).release(), GObjectUnref{});
+  return std::make_shared<OnceResponder>([reply, context](Json value, bool failed) {
     auto js_value = to_js(context.get(), failed ? Json(error_text(value)) : std::move(value));
-    webkit_script_message_reply_return_value(reply.get(),
-                                             envelope(context.get(), !failed, js_value).get());
-  }
-  // [true, null, id]: the value went ahead under `id` (see deliver_ahead).
-  void send_delivered(double id) const {
-    auto js_id = adopt(jsc_value_new_number(context.get(), id));
-    auto nothing = adopt(jsc_value_new_null(context.get()));
-    webkit_script_message_reply_return_value(
-        reply.get(), adopt(jsc_value_new_array(context.get(), G_TYPE_BOOLEAN, TRUE,
-                                               JSC_TYPE_VALUE, nothing.get(), JSC_TYPE_VALUE,
-                                               js_id.get(), G_TYPE_NONE))
-                         .get());
-  }
-};
-
-// Whether a result is a text that can go ahead as a function argument: large, and a GVariant
-// string (valid UTF-8 without NUL).
-bool goes_ahead(const Json &value) {
-  if (!value.is_string())
-    return false;
-  const auto &text = value.get_ref<const std::string &>();
-  return text.size() >= large_message && text.find('\0') == std::string::npos &&
-         is_valid_utf8(text);
-}
-
-struct PendingDelivery {
-  Reply reply;
-  Json value; // kept for the reply, should the call fail
-  double id;
-};
-
-// A large text result goes to the page's bridge script as the argument of a function call
-// (WebKit carries that faster than a message reply), and only once it has arrived does the
-// reply name it.
-void deliver_ahead(const Reply &reply, Json value) {
-  static double next_id = 0;
-  const double id = ++next_id;
-  std::string text = std::move(value.get_ref<std::string &>());
-  text.push_back('\0');
-  auto bytes = bytes_from(std::move(text));
-  GVariantBuilder arguments;
-  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&arguments, "{sv}", "id", g_variant_new_double(id));
-  g_variant_builder_add(&arguments, "{sv}", "text",
-                        g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes.get(), TRUE));
-  auto *pending = new PendingDelivery{reply, Json(nullptr), id};
-  webkit_web_view_call_async_javascript_function(
-      reply.view.get(), "window.__PENWICK_BRIDGE__.receive(id, text);", -1,
-      g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
-      [](GObject *source, GAsyncResult *result, gpointer data) {
-        std::unique_ptr<PendingDelivery> pending(static_cast<PendingDelivery *>(data));
-        GError *raw_error = nullptr;
-        auto done = adopt(webkit_web_view_call_async_javascript_function_finish(
-            WEBKIT_WEB_VIEW(source), result, &raw_error));
-        GErrorPtr error(raw_error);
-        if (error)
-          return pending->reply.send(
-              "the shell could not hand the result to the page: " + message_of(error), true);
-        pending->reply.send_delivered(pending->id);
-      },
-      pending);
-}
-
-std::shared_ptr<Responder> reply_responder(WebKitScriptMessageReply *raw_reply, JSCContext *js,
-                                           WebKitWebView *view) {
-  Reply reply{
-      std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(raw_reply),
-                                                ReplyUnref{}),
-      std::shared_ptr<JSCContext>(retain(js).release(), GObjectUnref{}),
-      std::shared_ptr<WebKitWebView>(retain(view).release(), GObjectUnref{})};
-  return std::make_shared<OnceResponder>([reply](Json value, bool failed) {
-    if (!failed && goes_ahead(value))
-      return deliver_ahead(reply, std::move(value));
-    reply.send(std::move(value), failed);
+    webkit_script_message_reply_return_value(reply.get(), envelope(context.get(), !failed, js_value).get());
   });
 }
 
@@ -241,7 +167,7 @@ std::optional<std::string_view> after_call_key(std::string_view text) {
 gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply,
                     gpointer data) {
   auto &endpoint = *static_cast<Endpoint *>(data);
-  auto responder = reply_responder(reply, jsc_value_get_context(value), endpoint.view);
+  auto responder = reply_responder(reply, jsc_value_get_context(value));
   if (!jsc_value_is_string(value)) {
     responder->reject("the message is not a JSON text");
     return TRUE;
@@ -384,18 +310,7 @@ std::string bridge_page_script() {
   const handler = window.webkit.messageHandlers.penwick;
   const postMessage = handler.postMessage.bind(handler);
   const fetchFromShell = window.fetch.bind(window);
-  // A large text result arrives ahead of its reply, which then names it: [true, null, id].
-  const arrived = new Map();
-  const receive = (id, text) => {
-    arrived.set(id, text);
-  };
-  const take = (id) => {
-    const text = arrived.get(id);
-    arrived.delete(id);
-    return text;
-  };
-  const settle = (reply) =>
-    reply.length === 3 ? take(reply[2]) : reply[0] ? reply[1] : Promise.reject(reply[1]);
+  const settle = (reply) => (reply[0] ? reply[1] : Promise.reject(reply[1]));
   const viaMessage = (message) => postMessage(key + message).then(settle);
   const viaPost = (message) =>
     fetchFromShell(')js" + bridge_path + R"js(', {
@@ -428,7 +343,7 @@ std::string bridge_page_script() {
   const invoke = (cmd, args) =>
     postsDocument(cmd, args) ? viaDocument(args.path, args.content) : send(JSON.stringify({ cmd, args }));
   Object.defineProperty(window, '__PENWICK_BRIDGE__', {
-    value: Object.freeze({ invoke, send, receive, styleNonce: ')js" + secrets.style_nonce + R"js(' }),
+    value: Object.freeze({ invoke, send, styleNonce: ')js" + secrets.style_nonce + R"js(' }),
   });
 })();)js";
 }
