@@ -4,13 +4,18 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include "bridge_message.h"
 #include "grants.h"
+#include "page_secrets.h"
+#include "random_token.h"
+#include "utf8.h"
 #include "platform/application.h"
 #include "platform/gobject.h"
 #include "platform/main_thread.h"
@@ -63,21 +68,9 @@ struct Endpoint {
   std::string window;
 };
 
-struct Message {
-  std::string cmd;
-  Json args;
-};
+using Message = BridgeMessage;
 
-Result<Message> parse_message(const char *data, std::size_t size) {
-  using Parsed = Result<Message>;
-  Json message = Json::parse(data, data + size, nullptr, false);
-  if (message.is_discarded() || !message.is_object() || !message.contains("cmd") ||
-      !message["cmd"].is_string())
-    return Parsed::failure(
-        "the message is not a command: expected {\"cmd\": name, \"args\": {...}}");
-  Json args = message.contains("args") ? std::move(message["args"]) : Json::object();
-  return Message{message["cmd"].get<std::string>(), std::move(args)};
-}
+constexpr const char *foreign_call = "the call did not come from a page of the application";
 
 bool is_service_call(const std::string &cmd) { return cmd.find('.') != std::string::npos; }
 
@@ -108,7 +101,7 @@ void call_command(Endpoint &endpoint, Message message, bool own_page,
 
 void route(Endpoint &endpoint, const char *data, std::size_t size,
            std::shared_ptr<Responder> responder) {
-  auto message = parse_message(data, size);
+  auto message = parse_bridge_message(std::string_view(data, size));
   if (!message)
     return responder->reject(message.error());
   const bool own_page = is_app_url(webkit_web_view_get_uri(endpoint.view));
@@ -144,17 +137,31 @@ GObjectPtr<JSCValue> to_js(JSCContext *js, Json value) {
   return adopt(jsc_value_new_from_json(js, text.c_str()));
 }
 
+// Every reply resolves with [true, value] or [false, error text]; the page's bridge script turns
+// the second into a rejection. (A rejection of the reply itself would carry the text only up
+// to its first NUL character.)
+GObjectPtr<JSCValue> envelope(JSCContext *js, bool ok, const GObjectPtr<JSCValue> &value) {
+  return adopt(jsc_value_new_array(js, G_TYPE_BOOLEAN, ok ? TRUE : FALSE, JSC_TYPE_VALUE,
+                                   value.get(), G_TYPE_NONE));
+}
+
 std::shared_ptr<Responder> reply_responder(WebKitScriptMessageReply *raw_reply, JSCContext *js) {
   std::shared_ptr<WebKitScriptMessageReply> reply(webkit_script_message_reply_ref(raw_reply),
                                                   ReplyUnref{});
   std::shared_ptr<JSCContext> context(retain(js).release(), GObjectUnref{});
   return std::make_shared<OnceResponder>([reply, context](Json value, bool failed) {
-    if (failed)
-      return webkit_script_message_reply_return_error_message(reply.get(),
-                                                              error_text(value).c_str());
-    auto js_value = to_js(context.get(), std::move(value));
-    webkit_script_message_reply_return_value(reply.get(), js_value.get());
+    auto js_value = to_js(context.get(), failed ? Json(error_text(value)) : std::move(value));
+    webkit_script_message_reply_return_value(reply.get(), envelope(context.get(), !failed, js_value).get());
   });
+}
+
+// The message after the call key that opens it, or nothing for a message without the key: a
+// frame of another origin inside the page can post to the handler but never learned the key.
+std::optional<std::string_view> after_call_key(std::string_view text) {
+  const std::string &key = page_secrets().call_key;
+  if (text.size() < key.size() || !same_secret(text.substr(0, key.size()), key))
+    return std::nullopt;
+  return text.substr(key.size());
 }
 
 gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply,
@@ -168,7 +175,12 @@ gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMes
   GBytesPtr bytes(jsc_value_to_string_as_bytes(value));
   gsize size = 0;
   const auto *text = static_cast<const char *>(g_bytes_get_data(bytes.get(), &size));
-  route(endpoint, text, size, std::move(responder));
+  auto message = after_call_key(std::string_view(text, size));
+  if (!message) {
+    responder->reject(foreign_call);
+    return TRUE;
+  }
+  route(endpoint, message->data(), message->size(), std::move(responder));
   return TRUE;
 }
 
@@ -206,13 +218,53 @@ std::string read_body(WebKitURISchemeRequest *request) {
   return body;
 }
 
-// A page of another origin cannot send these headers without the web view asking first.
-bool posted_by_page_script(WebKitURISchemeRequest *request) {
+const char *header(WebKitURISchemeRequest *request, const char *name) {
   SoupMessageHeaders *headers = webkit_uri_scheme_request_get_http_headers(request);
-  const char *type = headers ? soup_message_headers_get_one(headers, "Content-Type") : nullptr;
-  const char *marker = headers ? soup_message_headers_get_one(headers, "Penwick-Call") : nullptr;
-  return type && std::string_view(type).starts_with("application/json") && marker &&
-         std::string_view(marker) == "1";
+  return headers ? soup_message_headers_get_one(headers, name) : nullptr;
+}
+
+// Only the top frame of the application's page holds the call key. WebKit sends no Origin on a
+// same-origin POST to the scheme; any other frame's request carries its own ("null" for a
+// sandboxed frame), which is refused whatever key it guessed.
+bool posted_by_own_page(WebKitURISchemeRequest *request) {
+  const char *key = header(request, "Penwick-Call");
+  const char *origin = header(request, "Origin");
+  return key && same_secret(key, page_secrets().call_key) &&
+         (!origin || std::string_view(origin) == app_origin);
+}
+
+bool has_content_type(WebKitURISchemeRequest *request, std::string_view type) {
+  const char *given = header(request, "Content-Type");
+  return given && std::string_view(given).starts_with(type);
+}
+
+// The path of a posted document, percent-encoded in its header; a NUL stays in it, for
+// write_file to refuse as it refuses one in a message.
+std::optional<std::string> posted_path(const char *encoded) {
+  GBytesPtr bytes(g_uri_unescape_bytes(encoded, -1, nullptr, nullptr));
+  if (!bytes)
+    return std::nullopt;
+  gsize size = 0;
+  const auto *data = static_cast<const char *>(g_bytes_get_data(bytes.get(), &size));
+  return std::string(data, size);
+}
+
+// A whole document posted as it is, with its path in a header: the page makes no JSON text of
+// it and the shell parses none.
+void write_posted_document(Endpoint &endpoint, const char *encoded_path, std::string text,
+                           std::shared_ptr<Responder> responder) {
+  auto path = posted_path(encoded_path);
+  if (!path)
+    return responder->reject(
+        "invalid args `path` for command `write_file`: the path is not percent-encoded text");
+  if (!is_valid_utf8(text))
+    return responder->reject(
+        "invalid args `content` for command `write_file`: the text is not valid UTF-8");
+  Json args = Json::object();
+  args["path"] = std::move(*path);
+  args["content"] = std::move(text);
+  const bool own_page = is_app_url(webkit_web_view_get_uri(endpoint.view));
+  call_command(endpoint, Message{"write_file", std::move(args)}, own_page, std::move(responder));
 }
 
 } // namespace
@@ -238,11 +290,62 @@ void answer_bridge_request(ShellApp &app, WebKitURISchemeRequest *request) {
   auto responder = request_responder(request);
   WebKitWebView *view = webkit_uri_scheme_request_get_web_view(request);
   const std::string window = app.window_of(view);
-  if (window.empty() || !posted_by_page_script(request))
-    return responder->reject("the call did not come from a page of the application");
-  const std::string body = read_body(request);
+  if (window.empty() || !posted_by_own_page(request))
+    return responder->reject(foreign_call);
   Endpoint endpoint{app, view, window};
+  if (const char *path = header(request, "Penwick-Write");
+      path && has_content_type(request, "text/plain"))
+    return write_posted_document(endpoint, path, read_body(request), std::move(responder));
+  if (!has_content_type(request, "application/json"))
+    return responder->reject(foreign_call);
+  const std::string body = read_body(request);
   route(endpoint, body.data(), body.size(), std::move(responder));
+}
+
+
+std::string bridge_page_script() {
+  const PageSecrets &secrets = page_secrets();
+  return R"js((() => {
+  const key = ')js" + secrets.call_key + R"js(';
+  const handler = window.webkit.messageHandlers.penwick;
+  const postMessage = handler.postMessage.bind(handler);
+  const fetchFromShell = window.fetch.bind(window);
+  const settle = (reply) => (reply[0] ? reply[1] : Promise.reject(reply[1]));
+  const viaMessage = (message) => postMessage(key + message).then(settle);
+  const viaPost = (message) =>
+    fetchFromShell(')js" + bridge_path + R"js(', {
+      method: 'POST',
+      body: message,
+      headers: { 'Content-Type': 'application/json', 'Penwick-Call': key },
+    })
+      .then((response) => response.json())
+      .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.error)));
+  const large = )js" + std::to_string(large_message) + R"js(;
+  const send = (message) => (message.length >= large ? viaPost(message) : viaMessage(message));
+  // A large document to save goes as the body itself, its path in a header. Text that is not
+  // well-formed takes the JSON road, which refuses it by name (a body would silently get U+FFFD).
+  const wellFormed = (text) => typeof text === 'string' && text.isWellFormed();
+  const postsDocument = (cmd, args) =>
+    cmd === 'write_file' && args !== null && typeof args === 'object' &&
+    wellFormed(args.path) && wellFormed(args.content) && args.content.length >= large;
+  const viaDocument = (path, content) =>
+    fetchFromShell(')js" + bridge_path + R"js(', {
+      method: 'POST',
+      body: content,
+      headers: {
+        'Content-Type': 'text/plain;charset=UTF-8',
+        'Penwick-Call': key,
+        'Penwick-Write': encodeURIComponent(path),
+      },
+    })
+      .then((response) => response.json())
+      .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.error)));
+  const invoke = (cmd, args) =>
+    postsDocument(cmd, args) ? viaDocument(args.path, args.content) : send(JSON.stringify({ cmd, args }));
+  Object.defineProperty(window, '__PENWICK_BRIDGE__', {
+    value: Object.freeze({ invoke, send, styleNonce: ')js" + secrets.style_nonce + R"js(' }),
+  });
+})();)js";
 }
 
 } // namespace penwick::platform
