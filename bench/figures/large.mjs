@@ -7,9 +7,9 @@
 // handed over → preview rendered: from exec until the preview's DOM holds the document's first
 //   block and its last block (a word of the last line), painted (the pane may be hidden).
 // → CPU quiet (whole process tree): from exec until the tree's CPU time (utime + stime of the
-//   app and all its WebKit processes, /proc, sampled every 50 ms) grows by at most one clock tick
-//   (10 ms) over 500 ms; the figure is the start of that quiet window, which must come after both
-//   of the above.
+//   app and all its WebKit processes, /proc, sampled every 50 ms) grows by at most two clock
+//   ticks (20 ms) over 500 ms; the figure is the start of that quiet window, which must come
+//   after both of the above.
 // idle RSS: VmRSS of every process of the tree, summed (and by UI / web / network process),
 //   1 s after the tree went quiet.
 // toggle to preview, key → painted: from just before xdotool sends Ctrl+Shift+P (a real X key)

@@ -38,8 +38,8 @@ export async function processTree(root) {
 
 /** Which part of the app a process is: 'web', 'network', or 'ui' (the app's own process). */
 function roleOf(comm) {
-  if (/WebProcess/i.test(comm)) return 'web';
-  if (/NetworkProcess/i.test(comm)) return 'network';
+  if (/^WebKitWeb/.test(comm)) return 'web';
+  if (/^WebKitNetwork/.test(comm)) return 'network';
   return 'ui';
 }
 
@@ -129,21 +129,23 @@ export class TreeWatcher {
   }
 
   /**
-   * Waits until the tree's CPU time has grown by at most `quietCpuMs` over `windowMs` (ending
+   * Waits until the tree's CPU time has grown by at most `quietCpuMs` (two clock ticks: each
+   * process's count can step by one tick on far less) over `windowMs` (ending
    * no earlier than `after`, epoch ms) and returns the start of that window: the moment the tree
    * went quiet. Null when `timeoutMs` passes first or the tree went away.
    */
-  async quietAfter(after, { windowMs = 500, quietCpuMs = TICK_MS, timeoutMs = 30000 } = {}) {
+  async quietAfter(after, { windowMs = 500, quietCpuMs = 2 * TICK_MS, timeoutMs = 30000 } = {}) {
     const deadline = Date.now() + timeoutMs;
+    let next = 0; // the first sample not yet ruled out as the start of the quiet window
     while (Date.now() < deadline && !this.capped) {
-      const from = this.samples.findIndex((s) => s.at >= after);
-      if (from >= 0) {
-        for (let i = from; i < this.samples.length; i++) {
-          const start = this.samples[i];
-          const end = this.samples.findLast((s) => s.at - start.at <= windowMs + this.everyMs);
-          if (end.at - start.at < windowMs) break;
-          if (end.cpuMs - start.cpuMs <= quietCpuMs) return start;
-        }
+      const { samples } = this;
+      while (next < samples.length && samples[next].at < after) next++;
+      for (; next < samples.length; next++) {
+        const start = samples[next];
+        let end = null;
+        for (let j = next + 1; j < samples.length && !end; j++) if (samples[j].at - start.at >= windowMs) end = samples[j];
+        if (!end) break; // not enough samples after it yet
+        if (end.cpuMs - start.cpuMs <= quietCpuMs) return start;
       }
       await sleep(100);
     }
