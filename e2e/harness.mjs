@@ -172,6 +172,8 @@ function exitOf(child, timeoutMs) {
  * options.binary: another executable than PENWICK_BINARY (benchmarks compare two).
  * options.onLaunch(app): called once the driver runs, before the session opens (the app's
  *   process may not exist yet), for watchers that must see the start-up itself.
+ * options.ready: the page expression awaited before launchApp resolves (default: the page has
+ *   loaded and its event inbox is there); benchmarks wait for less to see the page's start.
  */
 export async function launchApp({
   files = [],
@@ -180,6 +182,7 @@ export async function launchApp({
   env = {},
   binary: executable = binary,
   onLaunch = () => {},
+  ready = 'document.readyState === "complete" && !!window.__PENWICK_IPC__',
 } = {}) {
   const dirs = await privateDirectories();
   const { bus, address } = await startBus(dirs, busActivation);
@@ -205,7 +208,7 @@ export async function launchApp({
       },
     });
     app.sessionId = session.sessionId;
-    await app.waitFor('document.readyState === "complete" && !!window.__PENWICK_IPC__');
+    await app.waitFor(ready);
   } catch (error) {
     await app.close();
     error.message += `\n--- driver and app output ---\n${log.join('')}`;

@@ -11,15 +11,15 @@
 //   timeout          none of these within 30 s.
 //   Its peak RSS is given with it. The app is always stopped afterwards.
 import { Outcome, closeWatched, launchWatched, sleep, visibleWindows, windowName } from '../lib/launch.mjs';
-import { awaitProbe, installOpenProbe } from '../lib/page.mjs';
+import { awaitProbe, openProbeAsReady } from '../lib/page.mjs';
 
 const CAP_MB = 3072;
 
 export async function measureFiveMb(binary, docs) {
-  const launched = await launchWatched(binary, [docs.fiveMb], { capMb: CAP_MB });
+  const ready = openProbeAsReady(docs.firstLine, docs.lastWords);
+  const launched = await launchWatched(binary, [docs.fiveMb], { capMb: CAP_MB, ready });
   const { app, watcher, execAt } = launched;
   try {
-    await app.executeScript(installOpenProbe, [docs.firstLine, docs.lastWords]);
     const probe = await app.executeAsyncScript(awaitProbe('__benchOpen', '(p) => p.editorAt'), [60000], 65000).catch(() => null);
     if (probe) await watcher.quietAfter(probe.editorAt, { timeoutMs: 30000 });
     return {
@@ -34,8 +34,7 @@ export async function measureFiveMb(binary, docs) {
 const withTime = (outcome, ms) => Object.assign(outcome, { ms });
 
 /** The page's answer: the editor showing the document, or a message dialog asked for. */
-async function pageOutcome({ app, execAt }, firstLine) {
-  await app.executeScript(installOpenProbe, [firstLine, '\u0000none']);
+async function pageOutcome({ app, execAt }) {
   const probe = await app.executeAsyncScript(
     awaitProbe('__benchOpen', '(p) => p.editorAt || p.messages.length'), [30000], 35000);
   if (!probe) return new Promise(() => {}); // the bench side decides
@@ -48,7 +47,8 @@ async function processOutcome({ app, watcher, execAt }) {
   const pid = await app.appPid();
   while (Date.now() < execAt + 30000) {
     if (watcher.capped) return withTime(new Outcome('killed past 3 GB'), Date.now() - execAt);
-    if (!watcher.samples.length || watcher.samples.at(-1).at < Date.now() - 2000) return withTime(new Outcome('crashed'), Date.now() - execAt);
+    // A process missing from one sample may only be between two reads of the tree: look again.
+    if (watcher.lost && (await sleep(700), watcher.lost)) return withTime(new Outcome('crashed', watcher.lost), Date.now() - execAt);
     const windows = await visibleWindows(pid);
     if (windows.length > 1) return withTime(new Outcome('refused', `a window "${await windowName(windows.at(-1))}"`), Date.now() - execAt);
     await sleep(250);
@@ -60,14 +60,15 @@ export async function measureHundredMb(binary, docs) {
   let launched;
   const startedAt = Date.now();
   try {
-    launched = await launchWatched(binary, [docs.hundredMb], { capMb: CAP_MB });
+    const ready = openProbeAsReady(docs.firstLine, '\u0000none');
+    launched = await launchWatched(binary, [docs.hundredMb], { capMb: CAP_MB, ready });
   } catch (error) {
     const capped = error.watcher?.capped;
     const outcome = new Outcome(capped ? 'killed past 3 GB' : 'no session', capped ? '' : String(error.message).split('\n')[0]);
     return { outcome: withTime(outcome, Date.now() - startedAt), peakMb: error.watcher?.peakMb ?? 0 };
   }
   try {
-    const outcome = await Promise.race([pageOutcome(launched, docs.firstLine).catch(() => new Promise(() => {})), processOutcome(launched)]);
+    const outcome = await Promise.race([pageOutcome(launched).catch(() => new Promise(() => {})), processOutcome(launched)]);
     return { outcome, peakMb: launched.watcher.peakMb };
   } finally {
     launched.watcher.kill();

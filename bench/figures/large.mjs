@@ -29,7 +29,7 @@
 import { Outcome, closeWatched, focusWindow, launchWatched, pressKey, sleep, typeKeys } from '../lib/launch.mjs';
 import { sampleTree } from '../lib/proc.mjs';
 import {
-  awaitProbe, firstScriptTime, installOpenProbe, installTogglePaneProbe, installTypingProbe, lineEnd, placeCursor,
+  awaitProbe, firstScriptTime, openProbeAsReady, installTogglePaneProbe, installTypingProbe, lineEnd, placeCursor,
 } from '../lib/page.mjs';
 
 const KEYS = 200;
@@ -49,7 +49,6 @@ async function quietAt(watcher, after, timeoutMs = 30000) {
 }
 
 async function measureOpen(app, watcher, execAt, docs) {
-  await app.executeScript(installOpenProbe, [docs.firstLine, docs.lastWords]);
   const firstScript = (await app.executeScript(firstScriptTime)) - execAt;
   // The probe is read back only when the tree has gone quiet, so that reading does not wake it.
   let after = execAt;
@@ -110,7 +109,7 @@ async function measureTyping(app, watcher, line) {
 }
 
 export async function measureLarge(binary, docs) {
-  const launched = await launchWatched(binary, [docs.large]);
+  const launched = await launchWatched(binary, [docs.large], { ready: openProbeAsReady(docs.firstLine, docs.lastWords) });
   const { app, watcher, execAt } = launched;
   try {
     const open = await measureOpen(app, watcher, execAt, docs);

@@ -18,9 +18,10 @@ export class Outcome {
 
 /**
  * Starts `binary` with `files` as its arguments. Resolves with { app, watcher, execAt } (execAt:
- * the app process's start, epoch ms). The watcher kills the tree past `capMb`.
+ * the app process's start, epoch ms). The watcher kills the tree past `capMb`. `ready`: the page
+ * expression awaited before it resolves (launchApp's).
  */
-export async function launchWatched(binary, files, { capMb = 3072 } = {}) {
+export async function launchWatched(binary, files, { capMb = 3072, ready } = {}) {
   let watcher;
   let rootPid = null;
   const findRoot = async (app) => {
@@ -31,6 +32,7 @@ export async function launchWatched(binary, files, { capMb = 3072 } = {}) {
     const app = await launchApp({
       binary,
       files,
+      ...(ready ? { ready } : {}),
       onLaunch: (launched) => {
         watcher = new TreeWatcher(() => findRoot(launched), { capMb });
       },

@@ -80,6 +80,16 @@ export const installOpenProbe = `${FIND}
   } catch {}
   return true;`;
 
+/**
+ * installOpenProbe as an expression for launchApp's `ready`: polled from the moment the session
+ * opens, it installs the probe as soon as the app's own document exists (not about:blank).
+ */
+export const openProbeAsReady = (firstLine, lastWords) => `(() => {
+  if (location.href === 'about:blank' || !document.documentElement) return false;
+  if (!window.__benchOpen) (function () { ${installOpenProbe} }).apply(null, ${JSON.stringify([firstLine, lastWords])});
+  return true;
+})()`;
+
 /** The moment the page's first script could run (epoch ms) and the document's own timings. */
 export const firstScriptTime = `
   const nav = performance.getEntriesByType('navigation')[0];

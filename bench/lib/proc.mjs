@@ -45,7 +45,7 @@ function roleOf(comm) {
 
 /** CPU ms and RSS MB of each process of the tree, and their sums by role. */
 export async function sampleTree(pids) {
-  const sample = { cpuMs: 0, rssMb: 0, byRole: { ui: 0, web: 0, network: 0 }, alive: 0 };
+  const sample = { cpuMs: 0, rssMb: 0, byRole: { ui: 0, web: 0, network: 0 }, alive: 0, roles: new Set() };
   for (const pid of pids) {
     const stat = await statFields(pid);
     if (!stat) continue;
@@ -54,6 +54,7 @@ export async function sampleTree(pids) {
     sample.cpuMs += (Number(stat.fields[11]) + Number(stat.fields[12])) * TICK_MS;
     sample.rssMb += rssMb;
     sample.byRole[roleOf(stat.comm)] += rssMb;
+    sample.roles.add(roleOf(stat.comm));
     sample.alive++;
   }
   return sample;
@@ -86,6 +87,8 @@ export class TreeWatcher {
     this.peakMb = 0;
     this.capped = false;
     this.pids = [];
+    this.seenRoles = new Set(); // every kind of process the tree has had
+    this.last = null; // the last sample
     this.running = true;
     this.loop = this.run();
   }
@@ -100,6 +103,8 @@ export class TreeWatcher {
           lastTreeAt = Date.now();
         }
         const sample = await sampleTree(this.pids);
+        this.last = sample;
+        for (const role of sample.roles) this.seenRoles.add(role);
         if (sample.alive) {
           this.samples.push({ at: Date.now(), cpuMs: sample.cpuMs, rssMb: sample.rssMb });
           this.peakMb = Math.max(this.peakMb, sample.rssMb);
@@ -121,6 +126,14 @@ export class TreeWatcher {
         // already gone
       }
     }
+  }
+
+  /** What of the tree has gone since it was seen ('the app', 'the web process'), or null. */
+  get lost() {
+    if (!this.last) return null;
+    if (!this.last.roles.has('ui')) return 'the app exited';
+    if (this.seenRoles.has('web') && !this.last.roles.has('web')) return 'the web process exited';
+    return null;
   }
 
   /** CPU ms of the tree at the last sample. */
