@@ -86,6 +86,7 @@ const hundredMb = (name) => {
 // [figure label, goal, (binary name) => values of its runs, (binary name) => formatter]
 const rows = [
   ['exec → page\'s first script', '≤ 0.8 s', (n) => pick(n, 'startup', 'firstScript'), () => seconds],
+  ['  the same, with large.md handed over', '', (n) => pick(n, 'large', 'firstScript'), () => seconds],
   ['large.md handed over → editor showing it', '≤ 1.2 s', (n) => pick(n, 'large', 'editorShown'), () => seconds],
   ['large.md handed over → preview rendered', '≤ 2.0 s', (n) => pick(n, 'large', 'previewRendered'), () => seconds],
   ['large.md → CPU quiet (whole tree)', '≤ 2.0 s', (n) => pick(n, 'large', 'cpuQuiet'), () => seconds],
@@ -125,7 +126,10 @@ printTable(header, tableRows);
 console.log('\nevery run:');
 for (const b of binaries) {
   console.log(`${b.name}:`);
-  for (const [label, , values, format] of rows) console.log(`  ${label.trim()}: ${runsOf(values(b.name), format(b.name))}`);
+  for (const [label, , values, format] of rows) {
+    if (values(b.name).length) console.log(`  ${label.trim()}: ${runsOf(values(b.name), format(b.name))}`);
+  }
+  if (figures.hundredMb) console.log(`  100 MB document: ${hundredMb(b.name).join('; ')}`);
   const late = (results[b.name].large ?? []).filter((r) => !(r instanceof Error) && r.late?.length);
   if (late.length) console.log(`  note: in ${late.length} runs the document showed before the probe was in the page (its time is an upper bound)`);
   const keys = (results[b.name].large ?? []).filter((r) => !(r instanceof Error)).map((r) => `${r.top?.keysSeen ?? '?'}/${r.middle?.keysSeen ?? '?'}`);

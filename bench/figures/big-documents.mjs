@@ -38,8 +38,9 @@ async function pageOutcome({ app, execAt }) {
   const probe = await app.executeAsyncScript(
     awaitProbe('__benchOpen', '(p) => p.editorAt || p.messages.length'), [30000], 35000);
   if (!probe) return new Promise(() => {}); // the bench side decides
-  if (probe.messages.length) return withTime(new Outcome('refused', probe.messages[0].text), probe.messages[0].at - execAt);
-  return withTime(new Outcome('opened'), probe.editorAt - execAt);
+  const message = probe.messages[0];
+  if (probe.editorAt) return withTime(new Outcome('opened', message ? `with "${message.text}"` : ''), probe.editorAt - execAt);
+  return withTime(new Outcome('refused', `"${message.text}"`), message.at - execAt);
 }
 
 /** The bench side's answer: killed at the cap, crashed, a native dialog, or the deadline. */

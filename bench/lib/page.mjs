@@ -49,7 +49,7 @@ const FIND = `
  */
 export const installOpenProbe = `${FIND}
   const [firstLine, lastWords] = arguments;
-  const probe = window.__benchOpen = { installedAt: now(), editorAt: 0, previewAt: 0, late: [] };
+  const probe = window.__benchOpen = { installedAt: now(), editorAt: 0, previewAt: 0, late: [], messages: [] };
   const editorHolds = () => { const c = editorContent(); return !!c && c.textContent.includes(firstLine); };
   const previewHolds = () => {
     const content = previewContent();
@@ -57,7 +57,14 @@ export const installOpenProbe = `${FIND}
     const first = content.firstElementChild, last = content.lastElementChild;
     return !!first && first.textContent.includes(firstLine) && last.textContent.includes(lastWords);
   };
+  // A notice the page shows itself (an alert or a dialog in its DOM) counts as a message too.
+  const noticeShown = () => {
+    const notice = document.querySelector('[role="alert"], [role="alertdialog"], [role="dialog"]');
+    const text = notice && notice.textContent.trim();
+    if (text && !probe.messages.some((m) => m.text === text)) probe.messages.push({ at: now(), text: text.slice(0, 200) });
+  };
   const check = () => {
+    noticeShown();
     if (!probe.editorAt && editorHolds()) probe.editorAt = now();
     if (!probe.previewAt && previewHolds()) probe.previewAt = now();
     return probe.editorAt && probe.previewAt;
@@ -66,7 +73,6 @@ export const installOpenProbe = `${FIND}
   if (previewHolds()) { probe.previewAt = probe.installedAt; probe.late.push('preview'); }
   if (!check()) onPaintedChange(check, { childList: true, subtree: true, characterData: true });
   // A document the app refuses: the text of any message dialog the page asks the shell for.
-  probe.messages = [];
   try {
     const handler = window.webkit.messageHandlers.penwick;
     const post = handler.postMessage.bind(handler);
