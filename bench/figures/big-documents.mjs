@@ -2,7 +2,7 @@
 //
 // 5 MB opened: from exec until the editor's DOM holds the document's first line, painted; peak
 //   RSS: the largest sum of VmRSS over the tree, sampled every 50 ms from exec until the tree is
-//   quiet (as in large.mjs) after that, at most 30 s.
+//   quiet (as in large.mjs) after that, at most 15 s more.
 // 100 MB opened: one of
 //   opened in X s    the editor's DOM holds the first line, painted, within 30 s of exec;
 //   refused in X s   the page asked the shell for a message dialog (its text is shown), or a
@@ -21,7 +21,7 @@ export async function measureFiveMb(binary, docs) {
   const { app, watcher, execAt } = launched;
   try {
     const probe = await app.executeAsyncScript(awaitProbe('__benchOpen', '(p) => p.editorAt'), [60000], 65000).catch(() => null);
-    if (probe) await watcher.quietAfter(probe.editorAt, { timeoutMs: 30000 });
+    if (probe) await watcher.quietAfter(probe.editorAt, { timeoutMs: 15000 });
     return {
       shown: probe ? probe.editorAt - execAt : new Outcome(watcher.capped ? 'killed past 3 GB' : 'timeout'),
       peakMb: watcher.peakMb,

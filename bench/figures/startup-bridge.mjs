@@ -9,7 +9,7 @@
 //   1 MiB or more is posted to the shell's scheme). The second of two calls counts (the first
 //   warms the path). write_file writes 10,000,000 bytes of mixed UTF-8 text; read_file reads
 //   them back.
-// raw: the same file read and written from C++ (bench/bridge/raw_io.cpp), median of 3, beside
+// raw: the same file read and written from C++ (bench/bridge/raw_io.cpp), median of 5, beside
 //   the bridge's figures as the floor: write without and with fsync (temp file + rename).
 import { execFile } from 'node:child_process';
 import { join } from 'node:path';
@@ -51,8 +51,8 @@ export async function measureStartupAndBridge(binary, { rawTool }) {
     await app.installInvoke();
     const bridge = await app.executeAsyncScript(bridgeScript, [path, SIZE], 120000);
     if (bridge.error) throw new Error(bridge.error);
-    const raw = JSON.parse((await run(rawTool, [path, '3'])).stdout);
-    const mid = (xs) => [...xs].sort((a, b) => a - b)[1];
+    const raw = JSON.parse((await run(rawTool, [path, '5'])).stdout);
+    const mid = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
     return { ...result, read: bridge.read, write: bridge.write, rawRead: mid(raw.read), rawWrite: mid(raw.write), rawWriteSync: mid(raw.writeSync) };
   } finally {
     await closeWatched(launched);
