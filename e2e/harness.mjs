@@ -174,6 +174,8 @@ function exitOf(child, timeoutMs) {
  *   process may not exist yet), for watchers that must see the start-up itself.
  * options.ready: the page expression awaited before launchApp resolves (default: the page has
  *   loaded and its event inbox is there); benchmarks wait for less to see the page's start.
+ * options.pageLoadStrategy: the session's ('normal' by default: scripts wait for the page's load
+ *   event; 'none' lets a benchmark's script into the page while it is still loading).
  */
 export async function launchApp({
   files = [],
@@ -183,6 +185,7 @@ export async function launchApp({
   binary: executable = binary,
   onLaunch = () => {},
   ready = 'document.readyState === "complete" && !!window.__PENWICK_IPC__',
+  pageLoadStrategy = 'normal',
 } = {}) {
   const dirs = await privateDirectories();
   const { bus, address } = await startBus(dirs, busActivation);
@@ -204,7 +207,7 @@ export async function launchApp({
     await waitForDriver(base, driver);
     const session = await request(base, 'POST', '/session', {
       capabilities: {
-        alwaysMatch: { 'webkitgtk:browserOptions': { binary: executable, args: files } },
+        alwaysMatch: { pageLoadStrategy, 'webkitgtk:browserOptions': { binary: executable, args: files } },
       },
     });
     app.sessionId = session.sessionId;

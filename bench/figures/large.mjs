@@ -48,8 +48,7 @@ async function quietAt(watcher, after, timeoutMs = 30000) {
   return quiet ? quiet.at : null;
 }
 
-async function measureOpen(app, watcher, execAt, docs) {
-  const firstScript = (await app.executeScript(firstScriptTime)) - execAt;
+async function measureOpen(app, watcher, execAt) {
   // The probe is read back only when the tree has gone quiet, so that reading does not wake it.
   let after = execAt;
   for (;;) {
@@ -57,7 +56,8 @@ async function measureOpen(app, watcher, execAt, docs) {
     const probe = await app.executeScript('return window.__benchOpen;');
     const shown = Math.max(probe.editorAt, probe.previewAt);
     const result = {
-      firstScript,
+      // Read once the page has loaded (the session does not wait for that).
+      firstScript: (await app.executeScript(firstScriptTime)) - execAt,
       editorShown: probe.editorAt ? probe.editorAt - execAt : new Outcome('timeout'),
       previewRendered: probe.previewAt ? probe.previewAt - execAt : new Outcome('timeout'),
       late: probe.late,
@@ -112,7 +112,7 @@ export async function measureLarge(binary, docs) {
   const launched = await launchWatched(binary, [docs.large], { ready: openProbeAsReady(docs.firstLine, docs.lastWords) });
   const { app, watcher, execAt } = launched;
   try {
-    const open = await measureOpen(app, watcher, execAt, docs);
+    const open = await measureOpen(app, watcher, execAt);
     const rss = await idleRss(watcher);
     await focusWindow(app);
     const toggle = await toggleTo(app, 'preview', docs.firstLine);

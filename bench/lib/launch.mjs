@@ -19,7 +19,7 @@ export class Outcome {
 /**
  * Starts `binary` with `files` as its arguments. Resolves with { app, watcher, execAt } (execAt:
  * the app process's start, epoch ms). The watcher kills the tree past `capMb`. `ready`: the page
- * expression awaited before it resolves (launchApp's).
+ * expression awaited before it resolves (launchApp's), polled without waiting for the page's load.
  */
 export async function launchWatched(binary, files, { capMb = 3072, ready } = {}) {
   let watcher;
@@ -32,7 +32,7 @@ export async function launchWatched(binary, files, { capMb = 3072, ready } = {})
     const app = await launchApp({
       binary,
       files,
-      ...(ready ? { ready } : {}),
+      ...(ready ? { ready, pageLoadStrategy: 'none' } : {}),
       onLaunch: (launched) => {
         watcher = new TreeWatcher(() => findRoot(launched), { capMb });
       },

@@ -72,16 +72,19 @@ export const installOpenProbe = `${FIND}
   if (editorHolds()) { probe.editorAt = probe.installedAt; probe.late.push('editor'); }
   if (previewHolds()) { probe.previewAt = probe.installedAt; probe.late.push('preview'); }
   if (!check()) onPaintedChange(check, { childList: true, subtree: true, characterData: true });
-  // A document the app refuses: the text of any message dialog the page asks the shell for.
+  // A document the app refuses: the text of any message dialog the page asks the shell for
+  // (the handler's prototype is wrapped: the page looks the handler up at each call).
+  probe.calls = 0;
   try {
-    const handler = window.webkit.messageHandlers.penwick;
-    const post = handler.postMessage.bind(handler);
-    handler.postMessage = (message) => {
+    const prototype = Object.getPrototypeOf(window.webkit.messageHandlers.penwick);
+    const post = prototype.postMessage;
+    prototype.postMessage = function (message) {
+      probe.calls++;
       try {
         const call = JSON.parse(message);
-        if (/dialog\\.(message|ask)/.test(call.cmd)) probe.messages.push({ at: now(), text: call.args.message });
+        if (/^dialog\.(message|ask)$/.test(call.cmd)) probe.messages.push({ at: now(), text: String(call.args.message) });
       } catch {}
-      return post(message);
+      return post.call(this, message);
     };
   } catch {}
   return true;`;
