@@ -5,7 +5,7 @@ BUILD_DIR := build
 CMAKE_DIR := $(BUILD_DIR)/cmake
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup ui shell build run test test-ui test-shell test-e2e bench clean
+.PHONY: all setup ui shell build run test test-ui test-shell test-e2e test-bench bench clean
 
 all: build
 
@@ -33,7 +33,11 @@ test-shell: build
 test-e2e: build
 	scripts/e2e.sh
 
-test: test-ui test-shell test-e2e
+# The bench's own arithmetic (quiet detection, medians); the benchmarks themselves run on demand.
+test-bench:
+	node --test bench/test/
+
+test: test-ui test-bench test-shell test-e2e
 
 bench: build
 	scripts/bench.sh

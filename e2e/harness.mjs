@@ -169,12 +169,23 @@ function exitOf(child, timeoutMs) {
  * options.busActivation: let the private session bus start services on demand (the desktop
  *   portals), as a desktop session does; off by default.
  * options.env: extra environment for the app.
+ * options.binary: another executable than PENWICK_BINARY (benchmarks compare two).
+ * options.onLaunch(app): called once the driver runs, before the session opens (the app's
+ *   process may not exist yet), for watchers that must see the start-up itself.
+ * options.ready: the page expression awaited before launchApp resolves (default: the page has
+ *   loaded and its event inbox is there); benchmarks wait for less to see the page's start.
+ * options.pageLoadStrategy: the session's ('normal' by default: scripts wait for the page's load
+ *   event; 'none' lets a benchmark's script into the page while it is still loading).
  */
 export async function launchApp({
   files = [],
   singleInstance = false,
   busActivation = false,
   env = {},
+  binary: executable = binary,
+  onLaunch = () => {},
+  ready = 'document.readyState === "complete" && !!window.__PENWICK_IPC__',
+  pageLoadStrategy = 'normal',
 } = {}) {
   const dirs = await privateDirectories();
   const { bus, address } = await startBus(dirs, busActivation);
@@ -190,16 +201,17 @@ export async function launchApp({
   driver.stdout.on('data', (c) => log.push(String(c)));
   driver.stderr.on('data', (c) => log.push(String(c)));
   const base = `http://127.0.0.1:${port}`;
-  const app = new App({ dirs, bus, address, driver, base, log });
+  const app = new App({ dirs, bus, address, driver, base, log, binary: executable });
+  onLaunch(app);
   try {
     await waitForDriver(base, driver);
     const session = await request(base, 'POST', '/session', {
       capabilities: {
-        alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: files } },
+        alwaysMatch: { pageLoadStrategy, 'webkitgtk:browserOptions': { binary: executable, args: files } },
       },
     });
     app.sessionId = session.sessionId;
-    await app.waitFor('document.readyState === "complete" && !!window.__PENWICK_IPC__');
+    await app.waitFor(ready);
   } catch (error) {
     await app.close();
     error.message += `\n--- driver and app output ---\n${log.join('')}`;
@@ -211,8 +223,8 @@ export async function launchApp({
 export class App {
   // dirs: the private directories of this run (root, cwd, home, data, config, cache, runtime,
   // and `files` for a test's own files).
-  constructor({ dirs, bus, address, driver, base, log }) {
-    Object.assign(this, { dirs, bus, busAddress: address, driver, base, log });
+  constructor({ dirs, bus, address, driver, base, log, binary: executable }) {
+    Object.assign(this, { dirs, bus, busAddress: address, driver, base, log, binary: executable });
     this.sessionId = null;
     this.scriptTimeout = null;
   }
@@ -321,7 +333,7 @@ export class App {
    * with `files` as arguments. With a single-instance app it forwards them and exits.
    */
   async launchSecondInstance(files, timeoutMs = 15000) {
-    const child = spawn(binary, files, {
+    const child = spawn(this.binary, files, {
       cwd: this.dirs.cwd,
       env: appEnvironment(this.dirs, this.busAddress, {}),
       stdio: ['ignore', 'pipe', 'pipe'],
