@@ -151,7 +151,8 @@ std::shared_ptr<Responder> reply_responder(WebKitScriptMessageReply *raw_reply, 
   std::shared_ptr<JSCContext> context(retain(js).release(), GObjectUnref{});
   return std::make_shared<OnceResponder>([reply, context](Json value, bool failed) {
     auto js_value = to_js(context.get(), failed ? Json(error_text(value)) : std::move(value));
-    webkit_script_message_reply_return_value(reply.get(), envelope(context.get(), !failed, js_value).get());
+    auto answer = envelope(context.get(), !failed, js_value);
+    webkit_script_message_reply_return_value(reply.get(), answer.get());
   });
 }
 
@@ -341,7 +342,9 @@ std::string bridge_page_script() {
       .then((response) => response.json())
       .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.error)));
   const invoke = (cmd, args) =>
-    postsDocument(cmd, args) ? viaDocument(args.path, args.content) : send(JSON.stringify({ cmd, args }));
+    postsDocument(cmd, args)
+      ? viaDocument(args.path, args.content)
+      : send(JSON.stringify({ cmd, args }));
   Object.defineProperty(window, '__PENWICK_BRIDGE__', {
     value: Object.freeze({ invoke, send, styleNonce: ')js" + secrets.style_nonce + R"js(' }),
   });
