@@ -10,6 +10,7 @@ const platform = vi.hoisted(() => {
   const kvStore = { get: resolved(undefined), set: resolved(undefined), delete: resolved(false), clear: resolved(undefined), entries: resolved([]), save: resolved(undefined) };
   return {
     invoke: vi.fn(resolved(null)),
+    styleNonce: () => undefined,
     listen: vi.fn(resolved(() => {})),
     readFile: vi.fn(resolved('')),
     writeFile: vi.fn(resolved(null)),

@@ -30,6 +30,7 @@ export const renameFile = vi.fn(async (oldPath: string, newPath: string) => {
 });
 export const getOpenedFiles = vi.fn(async (): Promise<string[]> => []);
 export const invoke = vi.fn(async () => null);
+export const styleNonce = (): string | undefined => undefined;
 export const convertFileSrc = (path: string) => `asset://localhost${path}`;
 
 export const listen = vi.fn(async (event: string, callback: Callback) => {
