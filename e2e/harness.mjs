@@ -73,6 +73,13 @@ async function startBus(dirs, activation) {
   return { bus, address };
 }
 
+// The file chooser opens in the working directory, not in its "Recent" view: there, Return
+// within 150 ms of the last typed key is ignored (GTK switches to the typed location only after
+// that pause), which no test could wait for.
+const GTK_SETTINGS = `[org/gtk/settings/file-chooser]
+startup-mode='cwd'
+`;
+
 async function privateDirectories() {
   const root = await mkdtemp(join(tmpdir(), 'penwick-e2e-'));
   const dirs = {
@@ -102,6 +109,9 @@ function appEnvironment(dirs, busAddress, extra) {
     XDG_RUNTIME_DIR: dirs.runtime,
     DBUS_SESSION_BUS_ADDRESS: busAddress,
     NO_AT_BRIDGE: '1',
+    // No dconf service on the private bus (GTK's dialogs would warn on every settings change):
+    // settings live in a key file of the private config directory (see GTK_SETTINGS).
+    GSETTINGS_BACKEND: 'keyfile',
     ...extra,
   };
 }
@@ -168,6 +178,8 @@ function exitOf(child, timeoutMs) {
  *   so that `launchSecondInstance` can hand files to this running app over D-Bus.
  * options.busActivation: let the private session bus start services on demand (the desktop
  *   portals), as a desktop session does; off by default.
+ * options.documents: the user's documents folder (XDG_DOCUMENTS_DIR); default `Documents` in
+ *   the private HOME. It is `app.dirs.documents`.
  * options.env: extra environment for the app.
  * options.binary: another executable than PENWICK_BINARY (benchmarks compare two).
  * options.onLaunch(app): called once the driver runs, before the session opens (the app's
@@ -181,6 +193,7 @@ export async function launchApp({
   files = [],
   singleInstance = false,
   busActivation = false,
+  documents,
   env = {},
   binary: executable = binary,
   onLaunch = () => {},
@@ -188,6 +201,11 @@ export async function launchApp({
   pageLoadStrategy = 'normal',
 } = {}) {
   const dirs = await privateDirectories();
+  dirs.documents = documents ?? join(dirs.home, 'Documents');
+  await mkdir(dirs.documents, { recursive: true });
+  await writeFile(join(dirs.config, 'user-dirs.dirs'), `XDG_DOCUMENTS_DIR="${dirs.documents}"\n`);
+  await mkdir(join(dirs.config, 'glib-2.0', 'settings'), { recursive: true });
+  await writeFile(join(dirs.config, 'glib-2.0', 'settings', 'keyfile'), GTK_SETTINGS);
   const { bus, address } = await startBus(dirs, busActivation);
   const automationEnv = { PENWICK_AUTOMATION: '1' };
   if (singleInstance) automationEnv.PENWICK_AUTOMATION_SINGLE_INSTANCE = '1';
@@ -301,9 +319,13 @@ export class App {
     return this.session('POST', `/element/${elementId}/value`, { text });
   }
 
+  /**
+   * What the X server shows of the app's window (menu bar and page), as a user sees it. The
+   * driver's own screenshot waits for the page's next frame, which a page drawn in software
+   * does not make while it holds still.
+   */
   async screenshot(path) {
-    const png = await this.session('GET', '/screenshot');
-    await writeFile(path, Buffer.from(png, 'base64'));
+    await run('import', ['-window', await this.xWindowId(), path]);
     return path;
   }
 

@@ -307,12 +307,12 @@ describe('handleExportPdf', () => {
   const exportMock = vi.mocked(exportToPdf);
 
   it.each([
-    ['/docs/report.final.md', 'report.final'],
-    ['/docs/README', 'README'],
-    ['/home/.notes', '.notes'],
-    ['C:\\docs\\memo.md', 'memo'],
-    [null, 'Untitled'],
-  ])('exports %s under the name %s, with that title meanwhile', async (filePath, name) => {
+    ['/docs/report.final.md', 'report.final', '/docs'],
+    ['/docs/README', 'README', '/docs'],
+    ['/home/.notes', '.notes', '/home'],
+    ['C:\\docs\\memo.md', 'memo', 'C:\\docs'],
+    [null, 'Untitled', null],
+  ])('exports %s under the name %s beside it, with that title meanwhile', async (filePath, name, folder) => {
     tabWith({ filePath, content: '# Body' });
     vi.mocked(platform.appWindow.getTitle).mockResolvedValueOnce('old — Penwick');
     const titles: string[] = [];
@@ -324,7 +324,7 @@ describe('handleExportPdf', () => {
       expect(titles).toEqual([name]);
     });
     await commands.handleExportPdf();
-    expect(exportMock).toHaveBeenCalledWith('# Body', name);
+    expect(exportMock).toHaveBeenCalledWith('# Body', name, folder);
     expect(titles).toEqual([name, 'old — Penwick']);
   });
 

@@ -2,7 +2,7 @@ import type { MutableRefObject } from 'react';
 import { appWindow } from '@/platform';
 import { openDocument } from '@/documents/openDocument';
 import { exportName } from '@/lib/exportName';
-import { isJsonPath } from '@/lib/paths';
+import { dirname, isJsonPath } from '@/lib/paths';
 import { exportToPdf } from '@/pdf/exportPdf';
 import { reportFileFailure } from '@/services/failureReport';
 import { DEFAULT_DOCUMENT_NAME, DEFAULT_JSON_NAME, fileService } from '@/services/fileService';
@@ -85,7 +85,8 @@ async function exportActiveTab(): Promise<void> {
   }
   await appWindow.setTitle(name).catch(() => {});
   try {
-    await exportToPdf(tab.content, name);
+    // The print dialog proposes the PDF beside the document.
+    await exportToPdf(tab.content, name, tab.filePath ? dirname(tab.filePath) : null);
   } catch (error) {
     console.error('Export to PDF failed:', error);
   }
