@@ -7,6 +7,8 @@ import { highlightCached, turnHighlightGeneration } from './highlightCache';
 import { installInlineCache } from './inlineCache';
 import { normalizeSource, parseIncrementally } from './incrementalParse';
 import type { ParsedDocument } from './incrementalParse';
+import { startSlicedParse } from './slicedParse';
+import type { SlicedParse } from './slicedParse';
 
 function escapeCode(code: string): string {
   return code
@@ -141,10 +143,66 @@ const renderBlock = (tokens: Token[]) => mdRenderer.renderer.render(tokens, mdRe
  * changed.
  */
 export function renderMarkdownBlocks(markdown: string, documentPath: string | null): string[] {
-  bindDocumentPath(documentPath);
+  return startBlockRendering(markdown, documentPath).finish();
+}
+
+/** A rendering of `renderMarkdownBlocks` that can be made a step at a time. */
+export interface BlockRendering {
+  readonly done: boolean;
+  /** Renders the next run of the document; does nothing once done. */
+  step(): void;
+  /** Renders what is left at once; the blocks `renderMarkdownBlocks` gives. */
+  finish(): string[];
+}
+
+/** A parse made in one step, as a `SlicedParse`. */
+function oneStep(text: string, parse: () => ParsedDocument): SlicedParse {
+  let result: ParsedDocument | null = null;
+  const finish = () => (result ??= parse());
+  return {
+    text,
+    get done() {
+      return result !== null;
+    },
+    step: () => void finish(),
+    finish,
+  };
+}
+
+/**
+ * Starts rendering `markdown` as `renderMarkdownBlocks` does. A text that follows an earlier one
+ * of the same document is one incremental step; a new document is parsed a run of lines per step.
+ * Nothing else may render between the steps of one rendering.
+ */
+export function startBlockRendering(markdown: string, documentPath: string | null): BlockRendering {
   turnHighlightGeneration();
+  const text = normalizeSource(unquoteImagePaths(markdown));
   const previous = documentPath === lastParsePath ? lastParse : null;
-  lastParse = parseIncrementally(mdRenderer, previous, normalizeSource(unquoteImagePaths(markdown)), renderBlock);
-  lastParsePath = documentPath;
-  return lastParse.blocks.map((block) => block.html);
+  const parse =
+    previous && !previous.hasReferences
+      ? oneStep(text, () => parseIncrementally(mdRenderer, previous, text, renderBlock))
+      : startSlicedParse(mdRenderer, text, renderBlock);
+  let blocks: string[] | null = null;
+  const settle = () => {
+    if (!parse.done || blocks) return;
+    lastParse = parse.finish();
+    lastParsePath = documentPath;
+    blocks = lastParse.blocks.map((block) => block.html);
+  };
+  return {
+    get done() {
+      return blocks !== null;
+    },
+    step() {
+      bindDocumentPath(documentPath);
+      parse.step();
+      settle();
+    },
+    finish() {
+      bindDocumentPath(documentPath);
+      parse.finish();
+      settle();
+      return blocks!;
+    },
+  };
 }
