@@ -55,7 +55,8 @@ describe('App regions', () => {
     render(<App />);
     const [editorPane, previewPane] = [screen.getByTestId('editor-pane'), screen.getByTestId('preview-pane')];
     expect(editorPane).toHaveClass('block');
-    expect(previewPane).toHaveClass('hidden');
+    // The hidden preview is only invisible: it stays laid out.
+    expect(previewPane).toHaveClass('invisible');
     act(() => editor().toggleMode());
     expect(screen.getByTestId('editor-pane')).toBe(editorPane);
     expect(editorPane).toHaveClass('hidden');

@@ -3,7 +3,7 @@ import type { MarkdownIt, RendererRule, Token } from 'markdown-it';
 import { convertFileSrc } from '@/platform';
 import { dirname } from '@/lib/paths';
 import { clearHighlightCache, highlightCached, turnHighlightGeneration } from './highlightCache';
-import { allLanguagesLoaded, hljs, knowsLanguage, languageMisses, onLanguagesAdded } from './highlightLanguages';
+import { allLanguagesLoaded, highlighter, knowsLanguage, languageMisses, onLanguagesAdded } from './highlightLanguages';
 import { installInlineCache } from './inlineCache';
 import { normalizeSource, parseIncrementally, parseText, parseWhole } from './incrementalParse';
 import type { ParsedBlock, ParsedDocument } from './incrementalParse';
@@ -21,7 +21,7 @@ function escapeCode(code: string): string {
 function highlightUncached(code: string, language: string): string {
   if (language && knowsLanguage(language)) {
     try {
-      const { value } = hljs.highlight(code, { language, ignoreIllegals: true });
+      const { value } = highlighter().highlight(code, { language, ignoreIllegals: true });
       return `<pre class="hljs"><code>${value}</code></pre>`;
     } catch {
       // Falls through to the plain, escaped block.
