@@ -121,6 +121,15 @@ describe('a large document', () => {
     expect(firstDifference(content().innerHTML, expected)).toBe('none');
   }, 30_000);
 
+  it('puts the tab’s scroll offset back once a rendering made while hidden is in', async () => {
+    seed([{ content: large('scroll'), filePath: '/d/scroll.md', previewScrollTop: 300 }]);
+    render(<Preview />);
+    const container = screen.getByTestId('preview-container');
+    container.scrollTop = 0;
+    await waitFor(() => expect(content().lastElementChild?.textContent).toBe('const end = 1;\n'), { timeout: 20_000 });
+    expect(container.scrollTop).toBe(300);
+  });
+
   it('renders at once when shown, also in the middle of a hidden rendering', () => {
     const text = large('shown');
     const expected = fresh(text, '/d/shown.md');

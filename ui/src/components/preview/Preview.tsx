@@ -31,12 +31,14 @@ export function Preview({ className = '' }: PreviewProps) {
   const containerRef = useRef<HTMLDivElement>(null);
   const contentRef = useRef<HTMLDivElement>(null);
 
-  usePreviewRendering(contentRef, content, filePath, visible);
-
-  useLayoutEffect(() => {
+  const restoreScroll = () => {
     const container = containerRef.current;
     if (container) container.scrollTop = selectActiveTab(useEditorStore.getState()).previewScrollTop;
-  }, [activeTabId]);
+  };
+
+  usePreviewRendering(contentRef, content, filePath, visible, restoreScroll);
+
+  useLayoutEffect(restoreScroll, [activeTabId]);
 
   const rememberScroll = () => {
     const container = containerRef.current;

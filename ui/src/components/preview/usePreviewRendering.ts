@@ -30,12 +30,16 @@ export function usePreviewRendering(
   content: string,
   filePath: string | null,
   visible: boolean,
+  /** Called after a rendering made in idle steps has been put in, to put the scroll offset back. */
+  onIdleRenderingShown: () => void,
 ): void {
   const shown = useRef(emptyBlocks());
   const shownSource = useRef<{ content: string; filePath: string | null } | null>(null);
   const pending = useRef<Pending | null>(null);
   // Turns when blocks already shown can be rendered better (their code languages have loaded).
   const [revision, setRevision] = useState(0);
+  const onIdleRenderingShownRef = useRef(onIdleRenderingShown);
+  onIdleRenderingShownRef.current = onIdleRenderingShown;
 
   useEffect(
     () =>
@@ -84,6 +88,7 @@ export function usePreviewRendering(
       }
       pending.current = null;
       show(job.rendering.finish(), { content: job.content, filePath: job.filePath });
+      onIdleRenderingShownRef.current();
     }
   }, [content, filePath, visible, revision]);
 
