@@ -55,8 +55,7 @@ describe('App regions', () => {
     render(<App />);
     const [editorPane, previewPane] = [screen.getByTestId('editor-pane'), screen.getByTestId('preview-pane')];
     expect(editorPane).toHaveClass('block');
-    // The hidden preview is only invisible: it stays laid out.
-    expect(previewPane).toHaveClass('invisible');
+    expect(previewPane).toHaveClass('hidden');
     act(() => editor().toggleMode());
     expect(screen.getByTestId('editor-pane')).toBe(editorPane);
     expect(editorPane).toHaveClass('hidden');

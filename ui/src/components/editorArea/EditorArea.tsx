@@ -17,10 +17,9 @@ export function EditorArea({ className, onEditorRef }: EditorAreaProps) {
     onEditorRef(editorRef.current);
   });
 
-  // Both panes stay mounted so switching the mode keeps the editor's view, cursor and history. The
-  // hidden preview stays laid out (only invisible), so showing a large document needs no new layout.
+  // Both panes stay mounted so switching the mode keeps the editor's view, cursor and history.
   const paneClass = (paneMode: typeof mode) =>
-    `absolute inset-0 ${mode === paneMode ? 'block' : paneMode === 'preview' ? 'invisible' : 'hidden'}`;
+    `absolute inset-0 ${mode === paneMode ? 'block' : 'hidden'}`;
 
   return (
     <div className={`relative flex flex-col overflow-hidden ${className ?? ''}`}>
