@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "atomic_write.h"
+#include "document_size.h"
 #include "file_descriptor.h"
 #include "os_error.h"
 #include "utf8.h"
@@ -140,6 +141,8 @@ Result<std::string> read_file(const std::string &path) {
   std::string contents;
   struct stat info {};
   if (::fstat(fd.value()->get(), &info) == 0 && info.st_size > 0) {
+    if (auto refusal = document_size_refusal(static_cast<std::uint64_t>(info.st_size)))
+      return R::failure(*refusal);
     try {
       contents.resize(static_cast<std::size_t>(info.st_size));
     } catch (const std::bad_alloc &) {

@@ -22,3 +22,9 @@ export function turnHighlightGeneration(): void {
   previous = current;
   current = new Map();
 }
+
+/** Drops every kept result (the highlighter has learnt more languages). */
+export function clearHighlightCache(): void {
+  previous = new Map();
+  current = new Map();
+}

@@ -3,7 +3,14 @@ import markdownit from 'markdown-it';
 import type { MarkdownIt } from 'markdown-it';
 import hljs from 'highlight.js';
 import { describe, expect, it, vi } from 'vitest';
-import { isLocalSource, renderMarkdown, renderMarkdownBlocks, resolveImagePath, unquoteImagePaths } from './markdownRenderer';
+import {
+  isLocalSource,
+  renderMarkdown,
+  renderMarkdownBlocks,
+  resolveImagePath,
+  startBlockRendering,
+  unquoteImagePaths,
+} from './markdownRenderer';
 
 vi.mock('@/platform', () => ({
   convertFileSrc: (path: string, scheme: string) => `${scheme}://localhost/${encodeURIComponent(path)}`,
@@ -89,6 +96,20 @@ describe('cached rendering', () => {
       for (const path of ['/docs/a.md', '/other/b.md', null]) {
         expect(renderMarkdown(text, path)).toBe(referenceRender(text, path));
       }
+    }
+  });
+
+  it('renders a long new document step by step, then its edits, as a fresh renderer does', () => {
+    const long = Array.from({ length: 120 }, (_, i) => sample.replace('Title', `Title ${i}`)).join('\n\n');
+    for (const text of [long, long.replace('item two', 'item 2'), long + '\n\n```\nopen fence']) {
+      const rendering = startBlockRendering(text, '/docs/long.md');
+      let steps = 0;
+      while (!rendering.done) {
+        rendering.step();
+        steps++;
+      }
+      if (text === long) expect(steps).toBeGreaterThan(1);
+      expect(rendering.finish().join('')).toBe(referenceRender(text, '/docs/long.md'));
     }
   });
 

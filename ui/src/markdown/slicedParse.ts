@@ -34,10 +34,15 @@ export function startSlicedParse(
   const lineStarts = lineStartsOf(text);
   const blocks: ParsedBlock[] = [];
   let fromLine = 0;
-  let result: ParsedDocument | null = referenceLike.test(text) ? parseWhole(md, text, render) : null;
+  const whole = referenceLike.test(text);
+  let result: ParsedDocument | null = null;
 
   function step(): void {
     if (result) return;
+    if (whole) {
+      result = parseWhole(md, text, render);
+      return;
+    }
     for (let lines = sliceLines; ; lines *= 2) {
       const untilLine = fromLine + lines;
       const toEnd = untilLine >= lineStarts.length;

@@ -1,5 +1,5 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { dialog, opener, readFile } from '@/platform';
 import { renderMarkdownBlocks } from '@/markdown/markdownRenderer';
 import { createTab, useEditorStore } from '@/stores/editorStore';
@@ -7,6 +7,7 @@ import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { resetStores } from '@/stores/resetStores';
 import type { Tab, TreeNode } from '@/types';
 import { Preview } from './Preview';
+import { previewDeferral } from './usePreviewRendering';
 
 vi.mock('@/platform', () => ({
   convertFileSrc: (path: string, scheme: string) => `${scheme}://localhost/${encodeURIComponent(path)}`,
@@ -84,6 +85,78 @@ describe('what the preview shows', () => {
       `asset://localhost/${encodeURIComponent('/docs/img/a.png')}`,
     );
   });
+});
+
+describe('a large document', () => {
+  // Large for the preview, yet small enough for the test document's slow markup parser.
+  const fromLength = previewDeferral.fromLength;
+  beforeEach(() => {
+    previewDeferral.fromLength = 3000;
+  });
+  afterEach(() => {
+    previewDeferral.fromLength = fromLength;
+  });
+  const large = (tag: string) =>
+    Array.from({ length: 100 }, (_, i) => `## ${tag} ${i}\n\nSome *text* of paragraph ${i}.`)
+      .join('\n\n')
+      .concat('\n\n```js\nconst end = 1;\n```\n');
+  // Markup this long is compared by its first difference: a full diff of it would take minutes.
+  const firstDifference = (actual: string, expected: string) => {
+    let at = 0;
+    while (at < actual.length && actual[at] === expected[at]) at++;
+    return at === expected.length && at === actual.length ? 'none' : `at ${at}: ${actual.slice(at, at + 80)}`;
+  };
+  const fresh = (text: string, path: string) => {
+    const host = document.createElement('div');
+    host.innerHTML = renderMarkdownBlocks(text, `${path}.fresh`).join('');
+    return host.innerHTML;
+  };
+
+  it('renders while hidden after the editor has been shown, then exactly as a whole rendering', async () => {
+    const text = large('hidden');
+    const expected = fresh(text, '/d/hidden.md');
+    seed([{ content: text, filePath: '/d/hidden.md' }]);
+    render(<Preview />);
+    expect(content().childElementCount).toBe(0);
+    await waitFor(() => expect(content().lastElementChild?.textContent).toBe('const end = 1;\n'), { timeout: 20_000 });
+    expect(firstDifference(content().innerHTML, expected)).toBe('none');
+  }, 30_000);
+
+  it('puts the tab’s scroll offset back once a rendering made while hidden is in', async () => {
+    seed([{ content: large('scroll'), filePath: '/d/scroll.md', previewScrollTop: 300 }]);
+    render(<Preview />);
+    const container = screen.getByTestId('preview-container');
+    container.scrollTop = 0;
+    await waitFor(() => expect(content().lastElementChild?.textContent).toBe('const end = 1;\n'), { timeout: 20_000 });
+    expect(container.scrollTop).toBe(300);
+  });
+
+  it('renders at once when shown, also in the middle of a hidden rendering', () => {
+    const text = large('shown');
+    const expected = fresh(text, '/d/shown.md');
+    seed([{ content: text, filePath: '/d/shown.md' }]);
+    render(<Preview />);
+    act(() => store().setMode('preview'));
+    expect(firstDifference(content().innerHTML, expected)).toBe('none');
+  }, 30_000);
+
+  it('brings a hidden preview up to date after edits, and a shown one at each edit', async () => {
+    const text = large('edits');
+    seed([{ content: text, filePath: '/d/edits.md' }]);
+    render(<Preview />);
+    await waitFor(() => expect(content().lastElementChild?.textContent).toBe('const end = 1;\n'), { timeout: 20_000 });
+    let edited = text;
+    for (const insert of ['x', '\n\n- item', '\n```\n']) {
+      edited = edited.slice(0, 1000) + insert + edited.slice(1000);
+      act(() => store().setContent(edited));
+    }
+    const fourth = edited.replace('paragraph 7.', 'paragraph seven.');
+    const expected = [fresh(edited, '/d/edits-a.md'), fresh(fourth, '/d/edits-b.md')];
+    await waitFor(() => expect(firstDifference(content().innerHTML, expected[0])).toBe('none'), { timeout: 20_000 });
+    act(() => store().setMode('preview'));
+    act(() => store().setContent(fourth));
+    expect(firstDifference(content().innerHTML, expected[1])).toBe('none');
+  }, 60_000);
 });
 
 describe('scroll memory', () => {

@@ -1,10 +1,9 @@
-import { useLayoutEffect, useMemo, useRef } from 'react';
+import { useLayoutEffect, useRef } from 'react';
 import type { MouseEvent } from 'react';
 import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { routeLink } from './linkRouting';
-import { emptyBlocks, patchBlocks } from './patchBlocks';
-import { renderPreviewBlocks } from './previewHtml';
+import { usePreviewRendering } from './usePreviewRendering';
 import '@/styles/previewStyles.css';
 
 interface PreviewProps {
@@ -28,20 +27,18 @@ export function Preview({ className = '' }: PreviewProps) {
   const filePath = useEditorStore((s) => selectActiveTab(s).filePath);
   const activeTabId = useEditorStore((s) => s.activeTabId);
   const previewZoom = useEditorStore((s) => s.previewZoom);
+  const visible = useEditorStore((s) => s.mode === 'preview');
   const containerRef = useRef<HTMLDivElement>(null);
   const contentRef = useRef<HTMLDivElement>(null);
-  const shown = useRef(emptyBlocks());
 
-  const blocks = useMemo(() => renderPreviewBlocks(content, filePath), [content, filePath]);
-
-  useLayoutEffect(() => {
-    if (contentRef.current) shown.current = patchBlocks(contentRef.current, shown.current, blocks);
-  }, [blocks]);
-
-  useLayoutEffect(() => {
+  const restoreScroll = () => {
     const container = containerRef.current;
     if (container) container.scrollTop = selectActiveTab(useEditorStore.getState()).previewScrollTop;
-  }, [activeTabId]);
+  };
+
+  usePreviewRendering(contentRef, content, filePath, visible, restoreScroll);
+
+  useLayoutEffect(restoreScroll, [activeTabId]);
 
   const rememberScroll = () => {
     const container = containerRef.current;

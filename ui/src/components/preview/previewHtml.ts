@@ -1,4 +1,4 @@
-import { renderMarkdownBlocks } from '@/markdown/markdownRenderer';
+import { renderMarkdownBlocks, startBlockRendering, type BlockRendering } from '@/markdown/markdownRenderer';
 import { isJsonPath } from '@/lib/paths';
 
 function formatJson(content: string): string {
@@ -9,10 +9,17 @@ function formatJson(content: string): string {
   }
 }
 
-/** The preview's rendering of a document, as top-level blocks: JSON as one highlighted block. */
+/** The Markdown the preview renders for a document: JSON as one highlighted block. */
+function previewSource(content: string, filePath: string | null): string {
+  return isJsonPath(filePath) ? '```json\n' + formatJson(content) + '\n```' : content;
+}
+
+/** The preview's rendering of a document, as top-level blocks. */
 export function renderPreviewBlocks(content: string, filePath: string | null): string[] {
-  if (isJsonPath(filePath)) {
-    return renderMarkdownBlocks('```json\n' + formatJson(content) + '\n```', filePath);
-  }
-  return renderMarkdownBlocks(content, filePath);
+  return renderMarkdownBlocks(previewSource(content, filePath), filePath);
+}
+
+/** The same rendering, to be made a step at a time. */
+export function startPreviewRendering(content: string, filePath: string | null): BlockRendering {
+  return startBlockRendering(previewSource(content, filePath), filePath);
 }
