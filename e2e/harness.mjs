@@ -240,8 +240,8 @@ export class App {
   }
 
   /**
-   * Calls the shell from the page as ui/src/platform/bridge.ts does: a message to the script
-   * message handler, or from 1 MiB on a POST to the shell's scheme. Resolves with {ok, value}
+   * Calls the shell from the page as ui/src/platform/bridge.ts does, through the shell's bridge
+   * script (a script message, or from 1 MiB on a POST to the shell's scheme). Resolves with {ok, value}
    * or {ok, error}. Scripts of a test can call the same `window.__e2eInvoke(cmd, args)` (a
    * promise of {ok, value} or {ok, error}) after `await app.installInvoke()`.
    */
@@ -258,18 +258,10 @@ export class App {
   installInvoke() {
     return this.executeScript(`
       if (window.__e2eInvoke) return;
-      window.__e2eInvoke = (cmd, args) => {
-        const message = JSON.stringify({ cmd, args });
-        const posted = () => fetch('/__penwick/ipc', {
-            method: 'POST', body: message,
-            headers: { 'Content-Type': 'application/json', 'Penwick-Call': '1' },
-          }).then((r) => r.json()).then((r) => (r.ok ? r.value : Promise.reject(r.error)));
-        const reply = message.length >= (1 << 20) ? posted()
-          : window.webkit.messageHandlers.penwick.postMessage(message);
-        return reply.then(
+      window.__e2eInvoke = (cmd, args) =>
+        window.__PENWICK_BRIDGE__.send(JSON.stringify({ cmd, args })).then(
           (value) => ({ ok: true, value }),
-          (e) => ({ ok: false, error: typeof e === 'string' ? e : e.message }));
-      };`);
+          (e) => ({ ok: false, error: typeof e === 'string' ? e : e.message }));`);
   }
 
   /** Polls a page expression until it is truthy. */

@@ -198,7 +198,7 @@ describe('platform services and the menu bar', () => {
     const open = () =>
       app.executeScript(`
         window.__opened = 'pending';
-        window.webkit.messageHandlers.penwick.postMessage(JSON.stringify({ cmd: 'dialog.open', args: {
+        window.__PENWICK_BRIDGE__.send(JSON.stringify({ cmd: 'dialog.open', args: {
           options: { filters: [{ name: 'Markdown', extensions: ['md', 'markdown', 'txt'] },
                                { name: 'JSON', extensions: ['json'] }] } } }))
           .then((v) => { window.__opened = v; }, (e) => { window.__opened = 'error: ' + e; });`);
@@ -231,7 +231,7 @@ describe('platform services and the menu bar', () => {
     const target = join(app.dirs.files, 'typed name.md');
     await app.executeScript(`
       window.__saved = 'pending';
-      window.webkit.messageHandlers.penwick.postMessage(JSON.stringify({ cmd: 'dialog.save', args: {
+      window.__PENWICK_BRIDGE__.send(JSON.stringify({ cmd: 'dialog.save', args: {
         options: { filters: [{ name: 'Markdown', extensions: ['md'] }], defaultPath: 'untitled.md' } } }))
         .then((v) => { window.__saved = v; }, (e) => { window.__saved = 'error: ' + e; });`);
     const dialog = await waitForWindow(pid, 'Save File');
@@ -247,7 +247,7 @@ describe('platform services and the menu bar', () => {
     // Accepted as proposed: the default name in the dialog's folder.
     await app.executeScript(`
       window.__saved = 'pending';
-      window.webkit.messageHandlers.penwick.postMessage(JSON.stringify({ cmd: 'dialog.save', args: {
+      window.__PENWICK_BRIDGE__.send(JSON.stringify({ cmd: 'dialog.save', args: {
         options: { defaultPath: join_(${JSON.stringify(app.dirs.files)}, 'workspace.pnws') } } }))
         .then((v) => { window.__saved = v; }, (e) => { window.__saved = 'error: ' + e; });
       function join_(a, b) { return a + '/' + b; }`);

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <memory>
 #include <fcntl.h>
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomic_write.h"
+#include "file_descriptor.h"
 #include "os_error.h"
 #include "utf8.h"
 
@@ -20,28 +22,29 @@ using platform::Result;
 using platform::Status;
 
 constexpr const char *nul_in_path = "file name contained an unexpected NUL byte";
-constexpr std::size_t max_write = INT_MAX; // the most one write call takes
-
 bool holds_nul(const std::string &path) { return path.find('\0') != std::string::npos; }
 
 Status os_failure() { return Status::failure(os_error_text(errno)); }
 
-// Closes on every path out of the command.
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor &) = delete;
-  FileDescriptor &operator=(const FileDescriptor &) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
-private:
-  int fd_;
-};
+// Opens a file for reading only when it is a regular file. The open itself never blocks: a
+// named pipe without a writer would otherwise hold the main loop, and a device has no end.
+Result<std::unique_ptr<FileDescriptor>> open_regular_file(const std::string &path) {
+  using R = Result<std::unique_ptr<FileDescriptor>>;
+  auto fd = std::make_unique<FileDescriptor>(
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd->get() < 0)
+    return R::failure(os_error_text(errno));
+  struct stat info {};
+  if (::fstat(fd->get(), &info) != 0)
+    return R::failure(os_error_text(errno));
+  if (std::string refusal = refusal_for_file_type(info.st_mode); !refusal.empty())
+    return R::failure(refusal);
+  // Reads of a regular file ignore the flag; cleared all the same, so none can return EAGAIN.
+  const int flags = ::fcntl(fd->get(), F_GETFL);
+  if (flags >= 0)
+    (void)::fcntl(fd->get(), F_SETFL, flags & ~O_NONBLOCK);
+  return R(std::move(fd));
+}
 
 // Reads to the end into `buffer`, whose size is the file's reported size (or 0 when unknown).
 Status read_to_end(int fd, std::string &buffer) {
@@ -65,50 +68,6 @@ Status read_to_end(int fd, std::string &buffer) {
     filled += static_cast<std::size_t>(n);
   }
   buffer.resize(filled);
-  return platform::success();
-}
-
-Status write_all(int fd, const std::string &bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const std::size_t chunk = std::min(bytes.size() - written, max_write);
-    const ssize_t n = ::write(fd, bytes.data() + written, chunk);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return os_failure();
-    if (n == 0)
-      return Status::failure("failed to write whole buffer");
-    written += static_cast<std::size_t>(n);
-  }
-  return platform::success();
-}
-
-// A replaced regular file hands its permission bits on, so a private file stays private.
-Status carry_over_mode(int fd, const std::string &target) {
-  struct stat existing {};
-  if (::lstat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
-    return platform::success();
-  if (::fchmod(fd, existing.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)) != 0)
-    return os_failure();
-  return platform::success();
-}
-
-Status write_temporary(const std::string &temporary, const std::string &target,
-                       const std::string &content) {
-  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.get() < 0)
-    return os_failure();
-  // Before the first byte lands, so the text is never readable under looser permissions.
-  if (Status mode = carry_over_mode(fd.get(), target); !mode)
-    return mode;
-  if (Status written = write_all(fd.get(), content); !written)
-    return written;
-  // Without this a crash after the rename could leave an empty or torn file under the path.
-  if (::fsync(fd.get()) != 0)
-    return os_failure();
-  if (::close(fd.release()) != 0)
-    return os_failure();
   return platform::success();
 }
 
@@ -173,13 +132,12 @@ Result<std::string> read_file(const std::string &path) {
   using R = Result<std::string>;
   if (holds_nul(path))
     return R::failure(nul_in_path);
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0)
-    return R::failure(os_error_text(errno));
-
+  auto fd = open_regular_file(path);
+  if (!fd)
+    return R::failure(fd.error());
   std::string contents;
   struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
+  if (::fstat(fd.value()->get(), &info) == 0 && info.st_size > 0) {
     try {
       contents.resize(static_cast<std::size_t>(info.st_size));
     } catch (const std::bad_alloc &) {
@@ -189,7 +147,7 @@ Result<std::string> read_file(const std::string &path) {
     }
   }
   try {
-    if (Status status = read_to_end(fd.get(), contents); !status)
+    if (Status status = read_to_end(fd.value()->get(), contents); !status)
       return R::failure(status.error());
   } catch (const std::bad_alloc &) {
     return R::failure("out of memory");
@@ -200,14 +158,7 @@ Result<std::string> read_file(const std::string &path) {
 }
 
 Status write_file(const std::string &path, const std::string &content) {
-  const std::string temporary = path + ".tmp";
-  if (holds_nul(temporary))
-    return Status::failure(nul_in_path);
-  if (Status written = write_temporary(temporary, path, content); !written)
-    return written;
-  if (::rename(temporary.c_str(), path.c_str()) != 0)
-    return os_failure();
-  return platform::success();
+  return atomic_write(path, content);
 }
 
 Status rename_file(const std::string &old_path, const std::string &new_path) {

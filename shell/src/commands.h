@@ -15,7 +15,7 @@ bool dispatch_command(platform::Invocation &invocation);
 
 // The whole file as UTF-8 text, bytes unchanged.
 platform::Result<std::string> read_file(const std::string &path);
-// Writes path + ".tmp", flushes it to disk and renames it over `path`.
+// Replaces the file at `path` (a link's final target) whole, through `atomic_write`.
 platform::Status write_file(const std::string &path, const std::string &content);
 platform::Status rename_file(const std::string &old_path, const std::string &new_path);
 std::vector<std::string> get_opened_files(PendingFiles &state);

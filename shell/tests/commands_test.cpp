@@ -3,6 +3,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "commands.h"
 #include "test_support.h"
@@ -112,12 +113,16 @@ TEST_F(Commands, ReadFileResultsAndErrors) {
   write_bytes(dir_.path("latin1.md"), "caf\xE9");
   write_bytes(dir_.path("truncated.md"), "ok \xE2\x82");
   fs::create_directory(dir_.path("folder"));
+  // A named pipe without a writer: an open that waited for one would never return.
+  ASSERT_EQ(::mkfifo(dir_.path("pipe").c_str(), 0644), 0);
 
   struct Case {
     std::string path;
     bool resolved;
     std::string expected;
   } cases[] = {
+      {dir_.path("pipe"), false, "Not a regular file: the path names a named pipe"},
+      {"/dev/zero", false, "Not a regular file: the path names a character device"},
       {dir_.path("text.md"), true, text},
       {dir_.path("empty.md"), true, ""},
       {dir_.path("missing.md"), false, no_such_file},
@@ -170,12 +175,12 @@ TEST_F(Commands, WriteFileCreatesAndReplacesWithoutLeavingATemporaryFile) {
   }
 }
 
-TEST_F(Commands, WriteFileOverwritesAStaleTemporaryFile) {
+TEST_F(Commands, WriteFileLeavesAFileNamedLikeTheOldTemporaryFileAlone) {
   const std::string path = dir_.path("doc.md");
-  write_bytes(path + ".tmp", "stale content that is longer than the new one");
+  write_bytes(path + ".tmp", "the user's own file");
   expect_resolved(send("write_file", {{"path", path}, {"content", "new"}}), nullptr);
   EXPECT_EQ(read_bytes(path), "new");
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(read_bytes(path + ".tmp"), "the user's own file");
 }
 
 TEST_F(Commands, WriteFileKeepsThePermissionsOfTheReplacedFile) {
@@ -198,34 +203,37 @@ TEST_F(Commands, WriteFileGivesANewFileTheDefaultPermissions) {
   EXPECT_EQ(mode_of(path), 0644u);
 }
 
-TEST_F(Commands, WriteFileReplacesASymbolicLinkInsteadOfFollowingIt) {
+TEST_F(Commands, WriteFileWritesThroughASymbolicLink) {
   const std::string target = dir_.path("target.md"), link = dir_.path("link.md");
-  write_bytes(target, "target stays");
+  write_bytes(target, "old");
   fs::create_symlink(target, link);
   expect_resolved(send("write_file", {{"path", link}, {"content", "written"}}), nullptr);
-  EXPECT_FALSE(fs::is_symlink(link));
-  EXPECT_EQ(read_bytes(link), "written");
-  EXPECT_EQ(read_bytes(target), "target stays");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_bytes(target), "written");
 }
 
-TEST_F(Commands, WriteFileFailuresLeaveTheTargetUntouched) {
-  // Missing directory: nothing is created.
-  expect_rejected(send("write_file", {{"path", dir_.path("no/such/dir/doc.md")}, {"content", "x"}}),
-                  no_such_file);
-  EXPECT_FALSE(fs::exists(dir_.path("no")));
-
-  // NUL in the path: refused before anything is written.
-  expect_rejected(send("write_file", {{"path", with_nul(dir_.path("doc.md"))}, {"content", "x"}}),
-                  nul_byte);
-  EXPECT_TRUE(fs::is_empty(dir_.root()));
-
-  // The rename fails onto a non-empty directory: the directory stays, the whole temporary stays.
+TEST_F(Commands, WriteFileFailuresLeaveTheTargetUntouchedAndNoTemporaryFile) {
   const std::string folder = dir_.path("folder");
   fs::create_directory(folder);
   write_bytes(folder + "/inside.md", "inside");
-  expect_rejected(send("write_file", {{"path", folder}, {"content", "complete"}}), is_a_directory);
+  struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {dir_.path("no/such/dir/doc.md"), no_such_file},
+      {with_nul(dir_.path("doc.md")), nul_byte},
+      {folder, is_a_directory},
+      {folder + "/", is_a_directory},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    expect_rejected(send("write_file", {{"path", c.path}, {"content", "x"}}), c.error);
+  }
   EXPECT_EQ(read_bytes(folder + "/inside.md"), "inside");
-  EXPECT_EQ(read_bytes(folder + ".tmp"), "complete");
+  std::vector<std::string> names;
+  for (const auto &entry : fs::recursive_directory_iterator(dir_.root()))
+    names.push_back(entry.path().filename());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder", "inside.md"}));
 }
 
 TEST_F(Commands, RenameFileResultsAndErrors) {

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "json_limits.h"
 #include "key_value_store.h"
 #include "store_file.h"
 
@@ -42,6 +45,11 @@ protected:
 
   fs::path dir_;
 };
+
+// An object holding arrays nested so that the whole text is `depth` levels deep.
+std::string nested_store(int depth) {
+  return "{\"workspace\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
 
 TEST_F(StoreFileTest, SavesTwoSpaceJsonAndLoadsItBack) {
   const auto path = dir_ / "penwick-store.json";
@@ -95,18 +103,42 @@ TEST_F(StoreFileTest, LoadOfMissingAndBrokenFiles) {
   }
 }
 
+TEST_F(StoreFileTest, AFileNestedPastTheLimitLoadsAsCorruptAndOneWithinItLoads) {
+  const auto path = dir_ / "penwick-store.json";
+  write(path, nested_store(max_json_depth));
+  auto within = load_store_file(path);
+  EXPECT_FALSE(within.unreadable);
+  EXPECT_TRUE(within.entries.contains("workspace"));
+
+  write(path, nested_store(max_json_depth + 1));
+  auto past = load_store_file(path);
+  EXPECT_TRUE(past.unreadable);
+  EXPECT_TRUE(past.entries.empty());
+}
+
+TEST_F(StoreFileTest, ANewStoreFileIsPrivate) {
+  const auto path = dir_ / "penwick-store.json";
+  ASSERT_TRUE(save_store_file(path, Json{{"a", 1}}).ok());
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 TEST_F(StoreFileTest, ACorruptFileIsKeptUntilThePageSaves) {
   const auto path = dir_ / "penwick-store.json";
-  write(path, "{not json");
-  KeyValueStore store(path);
-  EXPECT_EQ(store.entries(), Json::array());
-  store.set("workspace", 1);
-  ASSERT_TRUE(store.save_if_changed().ok()); // what the exit does
-  EXPECT_EQ(read(path), "{not json");
-  store.close();
-  EXPECT_EQ(read(path), "{not json");
-  ASSERT_TRUE(store.save().ok()); // the page's own save
-  EXPECT_EQ(read(path), "{\n  \"workspace\": 1\n}");
+  for (const std::string &corrupt : {std::string("{not json"), nested_store(30000)}) {
+    SCOPED_TRACE(corrupt.substr(0, 20));
+    write(path, corrupt);
+    KeyValueStore store(path);
+    EXPECT_TRUE(store.entries().empty());
+    store.set("workspace", 1);
+    ASSERT_TRUE(store.save_if_changed().ok()); // what the exit does
+    EXPECT_TRUE(read(path) == corrupt);
+    store.close();
+    EXPECT_TRUE(read(path) == corrupt);
+    ASSERT_TRUE(store.save().ok()); // the page's own save
+    EXPECT_EQ(read(path), "{\n  \"workspace\": 1\n}");
+  }
 }
 
 TEST_F(StoreFileTest, StoreOperations) {

@@ -4,13 +4,17 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include "bridge_message.h"
 #include "grants.h"
+#include "page_secrets.h"
+#include "random_token.h"
 #include "platform/application.h"
 #include "platform/gobject.h"
 #include "platform/main_thread.h"
@@ -63,21 +67,9 @@ struct Endpoint {
   std::string window;
 };
 
-struct Message {
-  std::string cmd;
-  Json args;
-};
+using Message = BridgeMessage;
 
-Result<Message> parse_message(const char *data, std::size_t size) {
-  using Parsed = Result<Message>;
-  Json message = Json::parse(data, data + size, nullptr, false);
-  if (message.is_discarded() || !message.is_object() || !message.contains("cmd") ||
-      !message["cmd"].is_string())
-    return Parsed::failure(
-        "the message is not a command: expected {\"cmd\": name, \"args\": {...}}");
-  Json args = message.contains("args") ? std::move(message["args"]) : Json::object();
-  return Message{message["cmd"].get<std::string>(), std::move(args)};
-}
+constexpr const char *foreign_call = "the call did not come from a page of the application";
 
 bool is_service_call(const std::string &cmd) { return cmd.find('.') != std::string::npos; }
 
@@ -108,7 +100,7 @@ void call_command(Endpoint &endpoint, Message message, bool own_page,
 
 void route(Endpoint &endpoint, const char *data, std::size_t size,
            std::shared_ptr<Responder> responder) {
-  auto message = parse_message(data, size);
+  auto message = parse_bridge_message(std::string_view(data, size));
   if (!message)
     return responder->reject(message.error());
   const bool own_page = is_app_url(webkit_web_view_get_uri(endpoint.view));
@@ -144,17 +136,31 @@ GObjectPtr<JSCValue> to_js(JSCContext *js, Json value) {
   return adopt(jsc_value_new_from_json(js, text.c_str()));
 }
 
+// Every reply resolves with [true, value] or [false, error text]; the page's bridge script turns
+// the second into a rejection. (A rejection of the reply itself would carry the text only up
+// to its first NUL character.)
+GObjectPtr<JSCValue> envelope(JSCContext *js, bool ok, const GObjectPtr<JSCValue> &value) {
+  return adopt(jsc_value_new_array(js, G_TYPE_BOOLEAN, ok ? TRUE : FALSE, JSC_TYPE_VALUE,
+                                   value.get(), G_TYPE_NONE));
+}
+
 std::shared_ptr<Responder> reply_responder(WebKitScriptMessageReply *raw_reply, JSCContext *js) {
   std::shared_ptr<WebKitScriptMessageReply> reply(webkit_script_message_reply_ref(raw_reply),
                                                   ReplyUnref{});
   std::shared_ptr<JSCContext> context(retain(js).release(), GObjectUnref{});
   return std::make_shared<OnceResponder>([reply, context](Json value, bool failed) {
-    if (failed)
-      return webkit_script_message_reply_return_error_message(reply.get(),
-                                                              error_text(value).c_str());
-    auto js_value = to_js(context.get(), std::move(value));
-    webkit_script_message_reply_return_value(reply.get(), js_value.get());
+    auto js_value = to_js(context.get(), failed ? Json(error_text(value)) : std::move(value));
+    webkit_script_message_reply_return_value(reply.get(), envelope(context.get(), !failed, js_value).get());
   });
+}
+
+// The message after the call key that opens it, or nothing for a message without the key: a
+// frame of another origin inside the page can post to the handler but never learned the key.
+std::optional<std::string_view> after_call_key(std::string_view text) {
+  const std::string &key = page_secrets().call_key;
+  if (text.size() < key.size() || !same_secret(text.substr(0, key.size()), key))
+    return std::nullopt;
+  return text.substr(key.size());
 }
 
 gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply,
@@ -168,7 +174,12 @@ gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMes
   GBytesPtr bytes(jsc_value_to_string_as_bytes(value));
   gsize size = 0;
   const auto *text = static_cast<const char *>(g_bytes_get_data(bytes.get(), &size));
-  route(endpoint, text, size, std::move(responder));
+  auto message = after_call_key(std::string_view(text, size));
+  if (!message) {
+    responder->reject(foreign_call);
+    return TRUE;
+  }
+  route(endpoint, message->data(), message->size(), std::move(responder));
   return TRUE;
 }
 
@@ -206,13 +217,19 @@ std::string read_body(WebKitURISchemeRequest *request) {
   return body;
 }
 
-// A page of another origin cannot send these headers without the web view asking first.
-bool posted_by_page_script(WebKitURISchemeRequest *request) {
+// Only the top frame of the application's page holds the call key. WebKit sends no Origin on a
+// same-origin POST to the scheme; any other frame's request carries its own ("null" for a
+// sandboxed frame), which is refused whatever key it guessed.
+bool posted_by_own_page(WebKitURISchemeRequest *request) {
   SoupMessageHeaders *headers = webkit_uri_scheme_request_get_http_headers(request);
-  const char *type = headers ? soup_message_headers_get_one(headers, "Content-Type") : nullptr;
-  const char *marker = headers ? soup_message_headers_get_one(headers, "Penwick-Call") : nullptr;
-  return type && std::string_view(type).starts_with("application/json") && marker &&
-         std::string_view(marker) == "1";
+  if (!headers)
+    return false;
+  const char *type = soup_message_headers_get_one(headers, "Content-Type");
+  const char *key = soup_message_headers_get_one(headers, "Penwick-Call");
+  const char *origin = soup_message_headers_get_one(headers, "Origin");
+  return type && std::string_view(type).starts_with("application/json") && key &&
+         same_secret(key, page_secrets().call_key) &&
+         (!origin || std::string_view(origin) == app_origin);
 }
 
 } // namespace
@@ -238,11 +255,37 @@ void answer_bridge_request(ShellApp &app, WebKitURISchemeRequest *request) {
   auto responder = request_responder(request);
   WebKitWebView *view = webkit_uri_scheme_request_get_web_view(request);
   const std::string window = app.window_of(view);
-  if (window.empty() || !posted_by_page_script(request))
-    return responder->reject("the call did not come from a page of the application");
+  if (window.empty() || !posted_by_own_page(request))
+    return responder->reject(foreign_call);
   const std::string body = read_body(request);
   Endpoint endpoint{app, view, window};
   route(endpoint, body.data(), body.size(), std::move(responder));
+}
+
+
+std::string bridge_page_script() {
+  const PageSecrets &secrets = page_secrets();
+  return R"js((() => {
+  const key = ')js" + secrets.call_key + R"js(';
+  const handler = window.webkit.messageHandlers.penwick;
+  const postMessage = handler.postMessage.bind(handler);
+  const fetchFromShell = window.fetch.bind(window);
+  const settle = (reply) => (reply[0] ? reply[1] : Promise.reject(reply[1]));
+  const viaMessage = (message) => postMessage(key + message).then(settle);
+  const viaPost = (message) =>
+    fetchFromShell(')js" + bridge_path + R"js(', {
+      method: 'POST',
+      body: message,
+      headers: { 'Content-Type': 'application/json', 'Penwick-Call': key },
+    })
+      .then((response) => response.json())
+      .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.error)));
+  const send = (message) =>
+    message.length >= )js" + std::to_string(large_message) + R"js( ? viaPost(message) : viaMessage(message);
+  Object.defineProperty(window, '__PENWICK_BRIDGE__', {
+    value: Object.freeze({ send, styleNonce: ')js" + secrets.style_nonce + R"js(' }),
+  });
+})();)js";
 }
 
 } // namespace penwick::platform

@@ -2,12 +2,18 @@
 // "." is a service call, checked against the grants, anything else goes to the command
 // dispatcher. Every message is answered once: resolved with a JSON value or rejected with text.
 //
+// Only the top frame of the application's page is answered: each message carries the call key
+// that only the script the shell places there holds (page_secrets.h), and a posted message its
+// origin as well; anything else is refused with "the call did not come from a page of the
+// application".
+//
 // Two roads carry messages: the script message handler "penwick" with replies, and, for
 // messages of a megabyte and more, a POST of the message to penwick://app/__penwick/ipc, which
 // carries large texts up several times faster. Its response is {"ok": true, "value": …} or
 // {"ok": false, "error": text}.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 typedef struct _WebKitWebView WebKitWebView;
@@ -19,6 +25,13 @@ namespace penwick::platform {
 class ShellApp;
 
 inline constexpr const char *bridge_path = "/__penwick/ipc";
+// Messages from this size on go by the posted road.
+inline constexpr std::size_t large_message = 1 << 20;
+
+// The script placed first in the top frame of the application's page: it alone holds the call
+// key, and hands the page `window.__PENWICK_BRIDGE__.send(message)` (a promise of the result,
+// rejected with the error text) and the style nonce of the content policy.
+std::string bridge_page_script();
 
 // Opens the message handler for the page of `view` in window `window`.
 void attach_bridge(ShellApp &app, WebKitUserContentManager *content, WebKitWebView *view,

@@ -6,6 +6,8 @@
 #include <webkit2/webkit2.h>
 
 #include "asset_table.h"
+#include "content_policy.h"
+#include "page_secrets.h"
 #include "platform/application.h"
 #include "platform/bridge.h"
 #include "platform/gobject.h"
@@ -23,11 +25,17 @@ bool is_app_url(const char *uri) {
 
 namespace {
 
-// The type goes into the headers as well, where the page's fetch() reads it.
-void set_content_type(WebKitURISchemeResponse *response, const std::string &content_type) {
+// The type goes into the headers as well, where the page's fetch() reads it. The
+// application's own responses carry its content policy.
+void set_headers(WebKitURISchemeResponse *response, const std::string &content_type,
+                 bool own_page) {
   webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   SoupMessageHeaders *headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
+  if (own_page)
+    soup_message_headers_replace(
+        headers, "Content-Security-Policy",
+        content_security_policy(page_secrets().style_nonce).c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers); // takes the headers over
 }
 
@@ -38,7 +46,7 @@ void respond(WebKitURISchemeRequest *request, std::string body, const std::strin
   auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   auto response = adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
-  set_content_type(response.get(), content_type);
+  set_headers(response.get(), content_type, true);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
@@ -92,7 +100,7 @@ void serve_local_file(WebKitURISchemeRequest *request, gpointer data) {
     return respond_not_found(request);
   auto response = adopt(webkit_uri_scheme_response_new(G_INPUT_STREAM(stream.get()),
                                                        g_file_info_get_size(info.get())));
-  set_content_type(response.get(), content_type_for(path.get()));
+  set_headers(response.get(), content_type_for(path.get()), false);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 

@@ -26,19 +26,23 @@ struct UserScriptUnref {
   void operator()(WebKitUserScript *script) const { webkit_user_script_unref(script); }
 };
 
-// Each service's page script, in registration order, in the application's own pages only,
-// before the page's own scripts run.
-void add_page_scripts(WebKitUserContentManager *content, const ShellApp &app) {
+// A script at document start of the top frame of the application's own pages only.
+void add_top_frame_script(WebKitUserContentManager *content, const std::string &source) {
   const std::string own_pages = std::string(app_origin) + "/*";
   const char *allow_list[] = {own_pages.c_str(), nullptr};
-  for (const auto &service : app.services()) {
-    if (service.page_script.empty())
-      continue;
-    std::unique_ptr<WebKitUserScript, UserScriptUnref> script(
-        webkit_user_script_new(service.page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
-    webkit_user_content_manager_add_script(content, script.get());
-  }
+  std::unique_ptr<WebKitUserScript, UserScriptUnref> script(
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
+  webkit_user_content_manager_add_script(content, script.get());
+}
+
+// The bridge's script first (the others call through it), then each service's page script in
+// registration order, all before the page's own scripts run.
+void add_page_scripts(WebKitUserContentManager *content, const ShellApp &app) {
+  add_top_frame_script(content, bridge_page_script());
+  for (const auto &service : app.services())
+    if (!service.page_script.empty())
+      add_top_frame_script(content, service.page_script);
 }
 
 // Frames may show the application's pages, documents the page makes itself (blank, srcdoc,

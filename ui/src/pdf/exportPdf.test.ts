@@ -5,6 +5,7 @@ import { PRINT_STYLESHEET } from './printStyles';
 
 vi.mock('@/platform', () => ({
   convertFileSrc: (path: string, scheme: string) => `${scheme}://localhost/${encodeURIComponent(path)}`,
+  styleNonce: () => 'print-nonce',
 }));
 
 const container = () => document.getElementById(EXPORT_CONTENT_ID);
@@ -47,6 +48,7 @@ describe('exportToPdf', () => {
     expect(document.body.lastElementChild).toBe(container());
     expect(container()!.dataset.testid).toBe(EXPORT_CONTENT_ID);
     expect(style()!.dataset.testid).toBe(EXPORT_STYLE_ID);
+    expect((style() as HTMLStyleElement).nonce).toBe('print-nonce');
     expect(container()!.innerHTML).toBe('<main class="pdf-content"><h1>Doc</h1>\n</main>');
   });
 

@@ -1,4 +1,5 @@
 import { mdRenderer } from '@/markdown/markdownRenderer';
+import { styleNonce } from '@/platform';
 import { PRINT_STYLESHEET } from './printStyles';
 
 export const EXPORT_CONTENT_ID = 'export-pdf-content';
@@ -19,6 +20,9 @@ function printOnlyStylesheet(): string {
 function createStyleElement(): HTMLStyleElement {
   const style = document.createElement('style');
   style.id = EXPORT_STYLE_ID;
+  // The content policy admits only style elements that carry the shell's nonce.
+  const nonce = styleNonce();
+  if (nonce) style.nonce = nonce;
   style.dataset.testid = EXPORT_STYLE_ID;
   style.textContent = printOnlyStylesheet();
   return style;

@@ -1,15 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { listen } from './events';
 
-const postMessage = vi.fn<(message: string) => Promise<unknown>>();
+const send = vi.fn<(message: string) => Promise<unknown>>();
 
 beforeEach(() => {
-  window.webkit = { messageHandlers: { penwick: { postMessage } } };
-  postMessage.mockResolvedValue(null);
+  window.__PENWICK_BRIDGE__ = { send, styleNonce: '' };
+  send.mockResolvedValue(null);
 });
 afterEach(() => {
-  delete window.webkit;
-  postMessage.mockReset();
+  delete window.__PENWICK_BRIDGE__;
+  send.mockReset();
 });
 
 describe('listen', () => {
@@ -28,7 +28,7 @@ describe('listen', () => {
     stopB();
     window.__PENWICK_IPC__!.emit('menu-event', 'menu-open-file');
     expect(seen).toEqual(['menu-save']);
-    expect(postMessage).toHaveBeenLastCalledWith(expect.stringContaining('"cmd":"event.unlisten"'));
+    expect(send).toHaveBeenLastCalledWith(expect.stringContaining('"cmd":"event.unlisten"'));
     stopA();
     stopC();
   });

@@ -1,5 +1,5 @@
 // The only module of the page that talks to the shell; everything else imports from here.
-export { invoke } from './bridge';
+export { invoke, styleNonce } from './bridge';
 export type { InvokeArgs } from './bridge';
 export { listen } from './events';
 export type { EventCallback, PlatformEvent, UnlistenFn } from './events';

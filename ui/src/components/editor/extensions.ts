@@ -5,6 +5,7 @@ import { bracketMatching } from '@codemirror/language';
 import { search, searchKeymap } from '@codemirror/search';
 import { Compartment, type Extension } from '@codemirror/state';
 import { EditorView, keymap, lineNumbers, type KeyBinding, type ViewUpdate } from '@codemirror/view';
+import { styleNonce } from '@/platform';
 import type { Theme } from '@/types';
 import { formatBold, formatInlineCode, formatItalic } from './formatting';
 import { themeColours } from './highlightStyles';
@@ -90,6 +91,10 @@ export function editorExtensions(
     layoutTheme(settings.fontSize),
     ...themeColours(settings.theme),
   ];
+  // The editor's styles go into a style element, which the content policy admits only with
+  // the shell's nonce.
+  const nonce = styleNonce();
+  if (nonce) extensions.push(EditorView.cspNonce.of(nonce));
   if (settings.lineNumbers) extensions.push(lineNumbers());
   if (settings.wordWrap) extensions.push(EditorView.lineWrapping);
   return extensions;

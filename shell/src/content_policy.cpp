@@ -1,0 +1,17 @@
+#include "content_policy.h"
+
+namespace penwick {
+
+std::string content_security_policy(const std::string &style_nonce) {
+  return std::string("default-src 'self'; ") +
+         "script-src 'self'; "
+         "style-src 'self' 'nonce-" + style_nonce + "'; "
+         "font-src 'self'; "
+         "img-src * data: blob: asset:; "
+         "media-src 'self' asset:; "
+         "connect-src 'self' " + version_check_address + "; "
+         "frame-src 'none'; child-src 'none'; worker-src 'none'; object-src 'none'; "
+         "frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
+}
+
+} // namespace penwick

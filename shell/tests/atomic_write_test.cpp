@@ -1,0 +1,241 @@
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "atomic_write.h"
+#include "test_support.h"
+
+namespace penwick::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t nobody = 65534;
+
+struct stat status_of(const std::string &path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// Every entry below `root`, as relative paths, sorted: what a write must leave as it found.
+std::vector<std::string> listing(const fs::path &root) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::recursive_directory_iterator(root))
+    names.push_back(entry.path().lexically_relative(root).string());
+  std::ranges::sort(names);
+  return names;
+}
+
+// Runs `write` in a child process that has given up root (as a user would run the app), and
+// hands back its error text ("" for success). Without root it runs in a child all the same.
+std::string error_as_unprivileged_user(const std::function<platform::Status()> &write) {
+  int channel[2];
+  if (::pipe(channel) != 0)
+    return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+      ::_exit(2);
+    const platform::Status status = write();
+    const std::string text = status ? "" : status.error();
+    (void)!::write(channel[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "the child failed";
+}
+
+class AtomicWrite : public ::testing::Test {
+protected:
+  std::string path(const std::string &name) const { return dir_.path(name); }
+  ScratchDirectory dir_;
+};
+
+TEST_F(AtomicWrite, APlantedLinkOrFileAtTheOldTemporaryNameIsLeftAlone) {
+  const std::string victim = path("victim"), own = path("own.md");
+  write_bytes(victim, "must not change");
+  fs::create_symlink(victim, path("notes.md.tmp"));
+  write_bytes(path("own.md.tmp"), "the user's own file");
+
+  ASSERT_TRUE(atomic_write(path("notes.md"), "notes").ok());
+  ASSERT_TRUE(atomic_write(own, "own").ok());
+
+  EXPECT_EQ(read_bytes(victim), "must not change");
+  EXPECT_TRUE(fs::is_symlink(path("notes.md.tmp")));
+  EXPECT_EQ(read_bytes(path("own.md.tmp")), "the user's own file");
+  EXPECT_EQ(read_bytes(path("notes.md")), "notes");
+  EXPECT_EQ(read_bytes(own), "own");
+  EXPECT_EQ(listing(dir_.root()),
+            (std::vector<std::string>{"notes.md", "notes.md.tmp", "own.md", "own.md.tmp",
+                                      "victim"}));
+}
+
+TEST_F(AtomicWrite, FailuresLeaveTheTargetAndTheFolderAsTheyWere) {
+  fs::create_directory(path("folder"));
+  write_bytes(path("folder/inside.md"), "inside");
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
+  fs::create_symlink(path("loop-b"), path("loop-a"));
+  fs::create_symlink(path("loop-a"), path("loop-b"));
+  write_bytes(path("kept.md"), "kept");
+
+  struct Case {
+    std::string target;
+    std::string error;
+  } cases[] = {
+      {path("no/such/folder/doc.md"), "No such file or directory (os error 2)"},
+      {path("folder"), "Is a directory (os error 21)"},
+      {path("folder/"), "Is a directory (os error 21)"},
+      {path("pipe"), "Not a regular file: the path names a named pipe"},
+      {"/dev/null", "Not a regular file: the path names a character device"},
+      {path("loop-a"), "Too many levels of symbolic links (os error 40)"},
+      {path("kept.md") + std::string(1, '\0') + "x", "file name contained an unexpected NUL byte"},
+      {"", "No such file or directory (os error 2)"},
+  };
+  const auto before = listing(dir_.root());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.target);
+    const platform::Status status = atomic_write(c.target, "new");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), c.error);
+    EXPECT_EQ(listing(dir_.root()), before);
+  }
+  EXPECT_EQ(read_bytes(path("folder/inside.md")), "inside");
+  EXPECT_EQ(read_bytes(path("kept.md")), "kept");
+}
+
+TEST_F(AtomicWrite, AWriteThatFailsHalfwayRemovesItsTemporaryFile) {
+  write_bytes(path("doc.md"), "old text");
+  const auto before = listing(dir_.root());
+  // A file-size limit makes the write itself fail, as a full disk would.
+  auto *previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 4;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const platform::Status status = atomic_write(path("doc.md"), "longer than four bytes");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), "File too large (os error 27)");
+  EXPECT_EQ(read_bytes(path("doc.md")), "old text");
+  EXPECT_EQ(listing(dir_.root()), before);
+}
+
+TEST_F(AtomicWrite, ASaveThroughALinkWritesItsFinalTargetAndKeepsTheLink) {
+  fs::create_directory(path("elsewhere"));
+  struct Case {
+    std::string name;
+    std::string link;
+    std::function<std::string()> make; // makes the link chain, returns the final target
+  } cases[] = {
+      {"absolute", path("absolute.md"),
+       [&] {
+         write_bytes(path("a-target.md"), "old");
+         fs::create_symlink(path("a-target.md"), path("absolute.md"));
+         return path("a-target.md");
+       }},
+      {"relative into another folder", path("relative.md"),
+       [&] {
+         write_bytes(path("elsewhere/r-target.md"), "old");
+         fs::create_symlink("elsewhere/r-target.md", path("relative.md"));
+         return path("elsewhere/r-target.md");
+       }},
+      {"chain of two", path("chain.md"),
+       [&] {
+         write_bytes(path("elsewhere/c-target.md"), "old");
+         fs::create_symlink("c-target.md", path("elsewhere/c-middle.md"));
+         fs::create_symlink(path("elsewhere/c-middle.md"), path("chain.md"));
+         return path("elsewhere/c-target.md");
+       }},
+      {"dangling", path("dangling.md"),
+       [&] {
+         fs::create_symlink("elsewhere/d-new.md", path("dangling.md"));
+         return path("elsewhere/d-new.md");
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = c.make();
+    const std::string &link = c.link;
+    if (fs::exists(target)) {
+      ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    }
+    const auto before = listing(dir_.root());
+
+    ASSERT_TRUE(atomic_write(link, "through the link").ok());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_bytes(target), "through the link");
+    EXPECT_FALSE(fs::is_symlink(target));
+    if (c.name == "dangling")
+      continue;
+    EXPECT_EQ(status_of(target).st_mode & 07777, 0640u);
+    EXPECT_EQ(listing(dir_.root()), before);
+  }
+}
+
+TEST_F(AtomicWrite, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only root may give a file to another owner";
+  const std::string doc = path("doc.md");
+  write_bytes(doc, "old");
+  ASSERT_EQ(::chown(doc.c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(doc.c_str(), 0604), 0);
+  ASSERT_TRUE(atomic_write(doc, "new").ok());
+  const struct stat info = status_of(doc);
+  EXPECT_EQ(info.st_uid, nobody);
+  EXPECT_EQ(info.st_gid, nobody);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  EXPECT_EQ(read_bytes(doc), "new");
+}
+
+TEST_F(AtomicWrite, AFileTheUserMayNotWriteIsRefusedAsTheSystemRefusesAWrite) {
+  // The folder is open to everyone, so that only the file's own permission stands in the way.
+  ASSERT_EQ(::chmod(dir_.root().c_str(), 0777), 0);
+  const std::string doc = path("read-only.md"), own = path("own.md");
+  write_bytes(doc, "protected");
+  ASSERT_EQ(::chmod(doc.c_str(), 0444), 0);
+  write_bytes(own, "old");
+  ASSERT_EQ(::chmod(own.c_str(), 0666), 0);
+  const auto before = listing(dir_.root());
+
+  EXPECT_EQ(error_as_unprivileged_user([&] { return atomic_write(doc, "replaced"); }),
+            "Permission denied (os error 13)");
+  EXPECT_EQ(read_bytes(doc), "protected");
+  EXPECT_EQ(listing(dir_.root()), before);
+  // A file the user may write is saved by the same user.
+  EXPECT_EQ(error_as_unprivileged_user([&] { return atomic_write(own, "new"); }), "");
+  EXPECT_EQ(read_bytes(own), "new");
+}
+
+TEST_F(AtomicWrite, ANewFileGetsTheRequestedModeLessTheMaskWhenAsked) {
+  const mode_t mask = ::umask(027);
+  ASSERT_TRUE(atomic_write(path("masked.md"), "x").ok());
+  ASSERT_TRUE(atomic_write(path("private.json"), "x", {.new_file_mode = 0600, .apply_umask = false})
+                  .ok());
+  ::umask(mask);
+  EXPECT_EQ(status_of(path("masked.md")).st_mode & 07777, 0640u);
+  EXPECT_EQ(status_of(path("private.json")).st_mode & 07777, 0600u);
+}
+
+} // namespace
+} // namespace penwick::testing
