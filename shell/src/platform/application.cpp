@@ -12,6 +12,7 @@
 #include "platform/menu_bar.h"
 #include "platform/open_requests.h"
 #include "platform/schemes.h"
+#include "services/services.h"
 
 namespace penwick::platform {
 namespace {
@@ -28,8 +29,8 @@ ShellApp::ShellApp(Builder config, Context context, bool automation)
       state_(std::move(config.state_)), dispatcher_(std::move(config.dispatcher_)),
       setup_(std::move(config.setup_)), automation_(automation) {
   // The shell's own parts come first; the application's services follow in order.
-  services_.insert(services_.begin(), {events_service(listeners_), window_service(),
-                                       webview_service(), resources_service()});
+  services_.insert(services_.begin(), {events_service(listeners_), penwick::window_service(),
+                                       webview_service(), penwick::resources_service()});
   for (const auto &service : services_)
     for (const auto &[name, operation] : service.operations)
       operations_.emplace(name, operation);

@@ -12,7 +12,7 @@
 
 #include "platform/events.h"
 #include "platform/gobject.h"
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick::platform {
 

@@ -48,6 +48,14 @@ Result<std::shared_ptr<FileWatch>> FileWatch::start(const std::vector<std::strin
   return Outcome(std::move(watch));
 }
 
+Result<std::shared_ptr<penwick::Watch>> start_file_watch(const std::vector<std::string> &paths,
+                                                         std::chrono::milliseconds delay,
+                                                         penwick::WatchReport report) {
+  auto started = FileWatch::start(paths, delay, std::move(report));
+  if (!started) return Result<std::shared_ptr<penwick::Watch>>::failure(started.error());
+  return Result<std::shared_ptr<penwick::Watch>>(std::move(started.value()));
+}
+
 FileWatch::FileWatch(std::chrono::milliseconds delay, Report report)
     : collector_(delay), report_(std::move(report)) {}
 

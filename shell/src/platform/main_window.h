@@ -7,7 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick::platform {
 

@@ -2,7 +2,7 @@
 // first; a menu accelerator acts only on a key that the page left unhandled.
 #pragma once
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick::platform {
 

@@ -12,7 +12,7 @@
 #include "platform/builtin_services.h"
 #include "platform/gobject.h"
 #include "service_args.h"
-#include "services.h"
+#include "platform/backend.h"
 
 namespace penwick {
 

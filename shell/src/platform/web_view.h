@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/context.h"
+#include "shell_api/context.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebContext WebKitWebContext;

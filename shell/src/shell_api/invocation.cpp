@@ -1,6 +1,6 @@
 // Argument extraction for commands: the refusal texts the page sees for a missing or ill-typed
 // argument. Portable: no GTK here.
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick::platform {
 namespace {
