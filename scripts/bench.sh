@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# On-demand benchmarks (never part of the tests): bench/bridge, bench/typing.mjs and
-# bench/startup-large.mjs against the built executable,
+# On-demand benchmarks (never part of the tests): bench/bridge, bench/typing.mjs,
+# bench/startup-large.mjs and bench/save-kill against the built executable,
 # under a virtual X display and a private D-Bus session.
 #   PENWICK_BINARY  the executable (default: build/penwick)   BENCH_RUNS  runs per figure (bridge 7, typing 3, start-up 5)
 set -euo pipefail
@@ -19,3 +19,5 @@ BENCH_RAW_IO="$tool_dir/raw_io" node bench/bridge/run.mjs
 # The large document in the app: typing lag, then start-up, memory and the preview's render.
 node bench/typing.mjs
 node bench/startup-large.mjs
+# Saves killed with SIGKILL never leave a torn, empty or missing file.
+node bench/save-kill/run.mjs

@@ -16,29 +16,64 @@ export function isRecord(value: unknown): value is Json {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+/**
+ * How deeply a member of a tree node may nest arrays and objects. Nodes carry unknown members
+ * into the session, and the shell refuses a message nested past 256 levels: a member deeper
+ * than this is dropped when the record is read, so that one odd node cannot stop every session
+ * save.
+ */
+export const MAX_MEMBER_DEPTH = 64;
+
+/** Whether `value` nests arrays and objects more than `limit` levels deep; stops at the limit. */
+export function nestsDeeperThan(value: unknown, limit: number): boolean {
+  const pending: [unknown, number][] = [[value, 0]];
+  while (pending.length > 0) {
+    const [item, above] = pending.pop()!;
+    if (typeof item !== 'object' || item === null) continue;
+    if (above + 1 > limit) return true;
+    for (const member of Object.values(item)) pending.push([member, above + 1]);
+  }
+  return false;
+}
+
+/** The node itself, or a copy without the members (other than `skip`) that nest too deep. */
+function withoutDeepMembers<T extends Json>(node: T, skip?: string): T {
+  const deep = Object.keys(node).filter((k) => k !== skip && nestsDeeperThan(node[k], MAX_MEMBER_DEPTH));
+  if (deep.length === 0) return node;
+  const copy: Json = { ...node };
+  for (const key of deep) delete copy[key];
+  return copy as T;
+}
+
 function isFileNode(value: unknown): value is FileNode {
   return (
     isRecord(value) && value.type === 'file' && typeof value.id === 'string' && typeof value.path === 'string'
   );
 }
 
-function readFolder(value: Json): FolderNode | null {
-  if (typeof value.id !== 'string' || typeof value.name !== 'string') return null;
-  if (!Array.isArray(value.children)) return { ...value, children: [] } as unknown as FolderNode;
-  const children = value.children.filter(isFileNode);
-  if (children.length === value.children.length) return value as unknown as FolderNode;
+const readFile = (value: FileNode): FileNode => withoutDeepMembers(value as unknown as Json) as unknown as FileNode;
+
+function readFolder(raw: Json): FolderNode | null {
+  if (typeof raw.id !== 'string' || typeof raw.name !== 'string') return null;
+  const value = withoutDeepMembers(raw, 'children');
+  const read: unknown = value.children;
+  if (!Array.isArray(read)) return { ...value, children: [] } as unknown as FolderNode;
+  const children = read.filter(isFileNode).map(readFile);
+  const unchanged = children.length === read.length && children.every((c, i) => c === read[i]);
+  if (unchanged) return value as unknown as FolderNode;
   return { ...value, children } as unknown as FolderNode;
 }
 
 function readNode(value: unknown): TreeNode | null {
-  if (isFileNode(value)) return value;
+  if (isFileNode(value)) return readFile(value);
   if (isRecord(value) && value.type === 'folder') return readFolder(value);
   return null;
 }
 
 /**
  * The record's tree with every entry that is not a node dropped. Well-formed nodes are kept
- * as the very objects that were read, unknown members included; a folder without a list of
+ * as the very objects that were read, unknown members included, unless a member nests deeper
+ * than MAX_MEMBER_DEPTH (then the node is a copy without it); a folder without a list of
  * children gets an empty one.
  */
 export function readTree(tree: unknown): TreeNode[] {
