@@ -102,6 +102,8 @@ function appEnvironment(dirs, busAddress, extra) {
     XDG_RUNTIME_DIR: dirs.runtime,
     DBUS_SESSION_BUS_ADDRESS: busAddress,
     NO_AT_BRIDGE: '1',
+    // No dconf service on the private bus: GTK's dialogs would warn on every settings change.
+    GSETTINGS_BACKEND: 'memory',
     ...extra,
   };
 }
@@ -168,15 +170,21 @@ function exitOf(child, timeoutMs) {
  *   so that `launchSecondInstance` can hand files to this running app over D-Bus.
  * options.busActivation: let the private session bus start services on demand (the desktop
  *   portals), as a desktop session does; off by default.
+ * options.documents: the user's documents folder (XDG_DOCUMENTS_DIR); default `Documents` in
+ *   the private HOME. It is `app.dirs.documents`.
  * options.env: extra environment for the app.
  */
 export async function launchApp({
   files = [],
   singleInstance = false,
   busActivation = false,
+  documents,
   env = {},
 } = {}) {
   const dirs = await privateDirectories();
+  dirs.documents = documents ?? join(dirs.home, 'Documents');
+  await mkdir(dirs.documents, { recursive: true });
+  await writeFile(join(dirs.config, 'user-dirs.dirs'), `XDG_DOCUMENTS_DIR="${dirs.documents}"\n`);
   const { bus, address } = await startBus(dirs, busActivation);
   const automationEnv = { PENWICK_AUTOMATION: '1' };
   if (singleInstance) automationEnv.PENWICK_AUTOMATION_SINGLE_INSTANCE = '1';

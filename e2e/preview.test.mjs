@@ -3,11 +3,12 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdir, readFile, rm, unlink, writeFile } from 'node:fs/promises';
+import { mkdir, rm, unlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
+import { printToFile } from './print-dialog.mjs';
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -125,31 +126,6 @@ describe('preview and file watching', () => {
   });
 });
 
-// The GTK print dialog of the real app, driven like a user: pick "Print to File" (its default
-// file is output.pdf in the app's working directory) and press Print.
-async function printToFile(app) {
-  let dialog = '';
-  for (let i = 0; i < 100 && !dialog; i++) {
-    const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Print$']).catch(() => ({ stdout: '' }));
-    dialog = found.stdout.trim().split('\n')[0];
-    if (!dialog) await sleep(100);
-  }
-  assert.ok(dialog, 'the print dialog opened');
-  const { stdout } = await run('xdotool', ['getwindowgeometry', '--shell', dialog]);
-  const geometry = Object.fromEntries(stdout.trim().split('\n').map((l) => l.split('=')));
-  await run('xdotool', ['mousemove', '--window', dialog, '80', '90', 'click', '1']);
-  await sleep(300);
-  // The Print button sits at the bottom right of the dialog.
-  await run('xdotool', ['mousemove', '--window', dialog, String(Number(geometry.WIDTH) - 56), String(Number(geometry.HEIGHT) - 30), 'click', '1']);
-  const pdf = join(app.dirs.cwd, 'output.pdf');
-  for (let i = 0; i < 100; i++) {
-    const size = await readFile(pdf).then((b) => b.length, () => 0);
-    if (size > 0 && (await app.executeScript(`return !document.getElementById('export-pdf-content');`))) return pdf;
-    await sleep(100);
-  }
-  assert.fail('no PDF was printed, or the export never ended');
-}
-
 async function pdfPages(pdf, prefix) {
   const { stdout } = await run('pdfinfo', [pdf]);
   const pages = Number(/Pages:\s+(\d+)/.exec(stdout)[1]);
@@ -213,7 +189,9 @@ describe('PDF export', () => {
       await mkdir(dir, { recursive: true });
       const path = join(dir, 'printed.md');
       await writeFile(path, markdown);
-      const app = await launchApp({ files: [path] });
+      // The document's folder is also the documents folder: "Print to File" proposes the
+      // export name in one of the two.
+      const app = await launchApp({ files: [path], documents: dir });
       try {
         await waitForText(app, 'THE LAST LINE', 10000);
         if (theme === 'dark') {
@@ -221,7 +199,7 @@ describe('PDF export', () => {
           await app.waitFor(`document.documentElement.getAttribute('data-theme') === 'dark'`);
         }
         await emitMenu(app, 'menu-export-pdf');
-        const pdf = await printToFile(app);
+        const pdf = await printToFile(app, join(dir, 'printed.pdf'));
         const { pages, size, text } = await pdfPages(pdf, join(dir, 'page'));
         assert.ok(pages >= 3, `${pages} pages`);
         assert.deepEqual(size.map(Math.round), [595, 842], 'A4');

@@ -128,7 +128,11 @@ void on_response(GtkDialog *dialog, gint response, gpointer data) {
   gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
+void realize_focus(GtkWindow *, GtkWidget *focus, gpointer) {
+  if (focus && !gtk_widget_get_realized(focus)) gtk_widget_realize(focus);
+}
 void show(GtkWidget *dialog, PendingDialog pending) {
+  g_signal_connect(dialog, "set-focus", G_CALLBACK(realize_focus), nullptr);
   g_signal_connect_data(
       dialog, "response", reinterpret_cast<GCallback>(on_response),
       new PendingDialog(std::move(pending)),

@@ -3,9 +3,12 @@ import { mdRenderer, renderMarkdown } from '@/markdown/markdownRenderer';
 import { EXPORT_CONTENT_ID, EXPORT_STYLE_ID, EXPORT_TIMEOUT_MS, exportToPdf } from './exportPdf';
 import { PRINT_STYLESHEET } from './printStyles';
 
+const shell = vi.hoisted(() => ({ print: (..._args: unknown[]): unknown => undefined }));
+
 vi.mock('@/platform', () => ({
   convertFileSrc: (path: string, scheme: string) => `${scheme}://localhost/${encodeURIComponent(path)}`,
   styleNonce: () => 'print-nonce',
+  webview: { print: (...args: unknown[]) => shell.print(...args) },
 }));
 
 const container = () => document.getElementById(EXPORT_CONTENT_ID);
@@ -13,6 +16,9 @@ const style = () => document.getElementById(EXPORT_STYLE_ID);
 
 let print: ReturnType<typeof vi.fn>;
 let settled: boolean;
+// The shell's answer to the print request, which comes when the dialog has closed.
+let answerPrint: (printed: boolean) => void;
+let failPrint: (error: string) => void;
 
 function start(markdown = '# Doc', title = 'My Doc') {
   settled = false;
@@ -25,8 +31,14 @@ function start(markdown = '# Doc', title = 'My Doc') {
 beforeEach(() => {
   vi.useFakeTimers();
   document.title = 'Page — Penwick';
-  print = vi.fn();
-  window.print = print as unknown as typeof window.print;
+  print = vi.fn(
+    () =>
+      new Promise<boolean>((resolve, reject) => {
+        answerPrint = resolve;
+        failPrint = reject;
+      }),
+  );
+  shell.print = print as unknown as typeof shell.print;
 });
 
 afterEach(() => {
@@ -41,6 +53,7 @@ describe('exportToPdf', () => {
       expect(container()).not.toBeNull();
       expect(style()).not.toBeNull();
       expect(document.title).toBe('My Doc');
+      return new Promise(() => {});
     });
     start();
     expect(print).toHaveBeenCalledTimes(1);
@@ -73,6 +86,28 @@ describe('exportToPdf', () => {
     document.title = 'Changed since';
     vi.advanceTimersByTime(EXPORT_TIMEOUT_MS);
     expect(document.title).toBe('Changed since');
+  });
+
+  it.each([
+    ['printed', () => answerPrint(true)],
+    ['cancelled', () => answerPrint(false)],
+    ['failed', () => failPrint('printing failed')],
+  ])('ends as soon as the shell answers that the dialog closed (%s)', async (_case, close) => {
+    const done = start();
+    await Promise.resolve();
+    expect(settled).toBe(false);
+    close();
+    await done;
+    expect([container(), style()]).toEqual([null, null]);
+    expect(document.title).toBe('Page — Penwick');
+  });
+
+  it.each([
+    ['/docs/notes', '/docs/notes'],
+    [undefined, undefined],
+  ])('asks the shell to propose the file in the folder %j', (folder, sent) => {
+    exportToPdf('x', 't', folder);
+    expect(print).toHaveBeenCalledWith(sent);
   });
 
   it('ends after 60000 ms when no "afterprint" comes', async () => {

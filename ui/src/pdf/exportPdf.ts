@@ -1,5 +1,5 @@
 import { mdRenderer } from '@/markdown/markdownRenderer';
-import { styleNonce } from '@/platform';
+import { styleNonce, webview } from '@/platform';
 import { PRINT_STYLESHEET } from './printStyles';
 
 export const EXPORT_CONTENT_ID = 'export-pdf-content';
@@ -38,10 +38,12 @@ function createPrintContainer(html: string): HTMLDivElement {
 
 /**
  * Prints the document through the web view's print dialog. Resolves once printing has ended:
- * at "afterprint", or after EXPORT_TIMEOUT_MS when the web view never says. A rendering failure
- * rejects before anything is added to the page.
+ * when the shell answers the print request (the dialog closed: printed, cancelled or failed),
+ * at "afterprint", or after EXPORT_TIMEOUT_MS, whichever comes first. `folder` (the document's
+ * folder) is where "Print to File" proposes the file. A rendering failure rejects before
+ * anything is added to the page.
  */
-export async function exportToPdf(markdown: string, title: string): Promise<void> {
+export async function exportToPdf(markdown: string, title: string, folder?: string | null): Promise<void> {
   // Images resolve with the rule the preview's latest rendering installed.
   const html = mdRenderer.render(markdown);
   const printTitle = title.trim() || 'Untitled';
@@ -66,7 +68,7 @@ export async function exportToPdf(markdown: string, title: string): Promise<void
     window.addEventListener('afterprint', end);
     setTimeout(end, EXPORT_TIMEOUT_MS);
     try {
-      window.print();
+      webview.print(folder).then(end, end);
     } catch (error) {
       console.error('window.print() threw:', error);
       end();
