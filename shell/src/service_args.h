@@ -1,4 +1,4 @@
-// Arguments of a service call, taken out of its JSON with the shell's refusal texts.
+// Arguments of a service call, read by the shell's one argument reader (shell_api/arguments.h).
 #pragma once
 
 #include <cstdint>
