@@ -267,7 +267,7 @@ export class App {
     return this.executeScript(`
       if (window.__e2eInvoke) return;
       window.__e2eInvoke = (cmd, args) =>
-        window.__PENWICK_BRIDGE__.send(JSON.stringify({ cmd, args })).then(
+        window.__PENWICK_BRIDGE__.invoke(cmd, args).then(
           (value) => ({ ok: true, value }),
           (e) => ({ ok: false, error: typeof e === 'string' ? e : e.message }));`);
   }

@@ -2,7 +2,8 @@
 // application's own page gets an answer, by either road; a sandboxed frame inside it gets none.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
 
@@ -30,15 +31,16 @@ const FRAME_CALLS = `
     ? { ok: true, value: reply[1] } : { ok: false, error: Array.isArray(reply) ? reply[1] : String(reply) }),
     (e) => ({ ok: false, error: String(e && e.message || e) }));
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.penwick;
-  const post = (key) => fetch('penwick://app/__penwick/ipc', {
-    method: 'POST', body: message,
-    headers: { 'Content-Type': 'application/json', 'Penwick-Call': key },
-  }).then((r) => r.json()).then((r) => (r.ok ? r.value : Promise.reject(r.error)));
+  const post = (key, headers = { 'Content-Type': 'application/json' }, body = message) =>
+    fetch('penwick://app/__penwick/ipc', { method: 'POST', body, headers: { ...headers, 'Penwick-Call': key } })
+      .then((r) => r.json()).then((r) => (r.ok ? r.value : Promise.reject(r.error)));
+  const asDocument = { 'Content-Type': 'text/plain;charset=UTF-8', 'Penwick-Write': encodeURIComponent(JSON.parse(message).args.path) };
   Promise.all([
     handler ? settleReply(handler.postMessage(message)) : { ok: false, error: 'no handler' },
     handler ? settleReply(handler.postMessage('0'.repeat(32) + message)) : { ok: false, error: 'no handler' },
     settle(post('1')),
     settle(post('0'.repeat(32))),
+    settle(post('0'.repeat(32), asDocument, 'written by the frame')),
   ]).then(done);`;
 
 describe('the bridge and the content policy', () => {
@@ -61,6 +63,27 @@ describe('the bridge and the content policy', () => {
     assert.equal((await readFile(large, 'utf8')).length, big.length);
     const read = await app.invoke('read_file', { path: small });
     assert.deepEqual(read, { ok: true, value: 'small' });
+  });
+
+  test('a large document is saved whole as posted text, and its faults are refused by name', async () => {
+    const path = join(app.dirs.files, 'große Datei #1?.md');
+    const text = 'Grüße — 日本語 😀 %41 \r\n'.repeat(100000);
+    assert.deepEqual(await app.invoke('write_file', { path, content: text }), { ok: true, value: null });
+    assert.equal(await readFile(path, 'utf8'), text);
+    assert.deepEqual(await app.invoke('read_file', { path }), { ok: true, value: text });
+
+    const big = 'y'.repeat(2 << 20);
+    const faults = [
+      [{ path: path + '\u0000x', content: big }, 'file name contained an unexpected NUL byte'],
+      [{ path, content: big + '\ud800' }, /^invalid args `content` for command `write_file`: the text holds the lone surrogate \\ud800 at offset 2097152/],
+    ];
+    for (const [args, error] of faults) {
+      const reply = await app.invoke('write_file', args);
+      assert.equal(reply.ok, false);
+      if (typeof error === 'string') assert.equal(reply.error, error);
+      else assert.match(reply.error, error);
+    }
+    assert.equal(await readFile(path, 'utf8'), text);
   });
 
   test('an error text keeps what follows a NUL character', async () => {
@@ -120,5 +143,45 @@ describe('the bridge and the content policy', () => {
 
     // The top frame still is answered after the frame's attempts.
     assert.deepEqual(await app.invoke('read_file', { path: target }), { ok: true, value: 'untouched' });
+  });
+});
+
+describe('a workspace whose tree node holds a member nested 30,000 deep', () => {
+  let dir;
+  let app;
+  before(async () => {
+    dir = await mkdtemp(join(tmpdir(), 'penwick-deep-'));
+  });
+  after(async () => {
+    await app?.close();
+    await rm(dir, { recursive: true, force: true });
+  });
+
+  test('opens, and the session is saved small and readable without the deep member', async () => {
+    const doc = join(dir, 'doc.md');
+    await writeFile(doc, 'the document');
+    const deep = '['.repeat(30000) + ']'.repeat(30000);
+    const workspace = join(dir, 'deep.pnws');
+    await writeFile(
+      workspace,
+      `{"schemaVersion":1,"view":{},"tree":[{"type":"file","id":"f1","path":${JSON.stringify(doc)},` +
+        `"tag":"kept","deep":${deep}}],"tabs":{"order":["f1"],"activeId":"f1","state":{}}}`,
+    );
+    app = await launchApp({ files: [workspace] });
+    await app.waitFor(`document.querySelector('.cm-content') && document.querySelector('.cm-content').textContent === 'the document'`);
+
+    const store = join(app.dirs.data, 'com.penwick.app', 'penwick-store.json');
+    const deadline = Date.now() + 15000;
+    let session = null;
+    while (Date.now() < deadline && !session) {
+      const text = await readFile(store, 'utf8').catch(() => '');
+      const tree = text ? JSON.parse(text).workspace?.tree : undefined;
+      if (tree?.length) session = { tree, size: (await stat(store)).size };
+      else await new Promise((r) => setTimeout(r, 150));
+    }
+    assert.ok(session, 'the session was saved');
+    assert.ok(session.size < 4096, `the store file is ${session.size} bytes`);
+    assert.equal(session.tree[0].tag, 'kept');
+    assert.equal('deep' in session.tree[0], false);
   });
 });

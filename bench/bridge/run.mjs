@@ -48,32 +48,27 @@ function documentText() {
   return line.repeat(Math.ceil(SIZE / Buffer.byteLength(line))).slice(0, SIZE);
 }
 
-// Page-side times of the calls as ui/src/platform/bridge.ts makes them (a message of 1 MiB or
-// more is posted to the shell's scheme), and of a write sent as a script message regardless.
+// Page-side times of the calls as ui/src/platform/bridge.ts makes them, through the shell's
+// bridge script (a message of 1 MiB or more is posted to the shell's scheme).
 async function bridgeTimes(app, path) {
   await app.installInvoke();
   return app.executeAsyncScript(
     `const [path, runs, size, done] = arguments;
      const line = 'Ein Absatz mit Umlauten äöü, Zeichen — “Anführung” und Code \`x = 1\`;\\n';
      const content = line.repeat(Math.ceil(size / line.length)).slice(0, size);
-     const asMessage = (cmd, args) =>
-       window.webkit.messageHandlers.penwick.postMessage(JSON.stringify({ cmd, args }));
      (async () => {
-       const read = [], write = [], writeAsMessage = [];
+       const read = [], write = [];
        for (let i = 0; i < runs; i++) {
          let t = performance.now();
          const written = await window.__e2eInvoke('write_file', { path, content });
          write.push(performance.now() - t);
          if (!written.ok) throw new Error(written.error);
          t = performance.now();
-         await asMessage('write_file', { path, content });
-         writeAsMessage.push(performance.now() - t);
-         t = performance.now();
          const text = await window.__e2eInvoke('read_file', { path });
          read.push(performance.now() - t);
          if (text.value.length !== content.length) throw new Error('read back ' + text.value.length);
        }
-       return { read, write, writeAsMessage };
+       return { read, write };
      })().then(done, (e) => done({ error: String(e) }));`,
     [path, RUNS, SIZE],
     300000,
@@ -82,7 +77,8 @@ async function bridgeTimes(app, path) {
 
 async function main() {
   const starts = [];
-  for (let i = 0; i < RUNS; i++) starts.push(await startupMs());
+  const startRuns = Number(process.env.BENCH_STARTUP_RUNS ?? RUNS);
+  for (let i = 0; i < startRuns; i++) starts.push(await startupMs());
 
   const app = await launchApp();
   let bridge;
@@ -99,11 +95,10 @@ async function main() {
   }
 
   const rows = [
-    ['start of the executable to the page\'s first script', median(starts)],
+    ...(starts.length ? [['start of the executable to the page\'s first script', median(starts)]] : []),
     ['read_file 10 MB through the bridge (page-side)', median(bridge.read)],
     ['raw read 10 MB in C++', median(raw.read)],
     ['write_file 10 MB through the bridge (page-side, with fsync)', median(bridge.write)],
-    ['  the same sent as a script message instead of a POST', median(bridge.writeAsMessage)],
     ['raw write 10 MB in C++ (temp file + rename, no fsync)', median(raw.write)],
     ['raw write 10 MB in C++ (temp file + fsync + rename)', median(raw.writeSync)],
   ];

@@ -15,6 +15,7 @@
 #include "grants.h"
 #include "page_secrets.h"
 #include "random_token.h"
+#include "utf8.h"
 #include "platform/application.h"
 #include "platform/gobject.h"
 #include "platform/main_thread.h"
@@ -217,19 +218,53 @@ std::string read_body(WebKitURISchemeRequest *request) {
   return body;
 }
 
+const char *header(WebKitURISchemeRequest *request, const char *name) {
+  SoupMessageHeaders *headers = webkit_uri_scheme_request_get_http_headers(request);
+  return headers ? soup_message_headers_get_one(headers, name) : nullptr;
+}
+
 // Only the top frame of the application's page holds the call key. WebKit sends no Origin on a
 // same-origin POST to the scheme; any other frame's request carries its own ("null" for a
 // sandboxed frame), which is refused whatever key it guessed.
 bool posted_by_own_page(WebKitURISchemeRequest *request) {
-  SoupMessageHeaders *headers = webkit_uri_scheme_request_get_http_headers(request);
-  if (!headers)
-    return false;
-  const char *type = soup_message_headers_get_one(headers, "Content-Type");
-  const char *key = soup_message_headers_get_one(headers, "Penwick-Call");
-  const char *origin = soup_message_headers_get_one(headers, "Origin");
-  return type && std::string_view(type).starts_with("application/json") && key &&
-         same_secret(key, page_secrets().call_key) &&
+  const char *key = header(request, "Penwick-Call");
+  const char *origin = header(request, "Origin");
+  return key && same_secret(key, page_secrets().call_key) &&
          (!origin || std::string_view(origin) == app_origin);
+}
+
+bool has_content_type(WebKitURISchemeRequest *request, std::string_view type) {
+  const char *given = header(request, "Content-Type");
+  return given && std::string_view(given).starts_with(type);
+}
+
+// The path of a posted document, percent-encoded in its header; a NUL stays in it, for
+// write_file to refuse as it refuses one in a message.
+std::optional<std::string> posted_path(const char *encoded) {
+  GBytesPtr bytes(g_uri_unescape_bytes(encoded, -1, nullptr, nullptr));
+  if (!bytes)
+    return std::nullopt;
+  gsize size = 0;
+  const auto *data = static_cast<const char *>(g_bytes_get_data(bytes.get(), &size));
+  return std::string(data, size);
+}
+
+// A whole document posted as it is, with its path in a header: the page makes no JSON text of
+// it and the shell parses none.
+void write_posted_document(Endpoint &endpoint, const char *encoded_path, std::string text,
+                           std::shared_ptr<Responder> responder) {
+  auto path = posted_path(encoded_path);
+  if (!path)
+    return responder->reject(
+        "invalid args `path` for command `write_file`: the path is not percent-encoded text");
+  if (!is_valid_utf8(text))
+    return responder->reject(
+        "invalid args `content` for command `write_file`: the text is not valid UTF-8");
+  Json args = Json::object();
+  args["path"] = std::move(*path);
+  args["content"] = std::move(text);
+  const bool own_page = is_app_url(webkit_web_view_get_uri(endpoint.view));
+  call_command(endpoint, Message{"write_file", std::move(args)}, own_page, std::move(responder));
 }
 
 } // namespace
@@ -257,8 +292,13 @@ void answer_bridge_request(ShellApp &app, WebKitURISchemeRequest *request) {
   const std::string window = app.window_of(view);
   if (window.empty() || !posted_by_own_page(request))
     return responder->reject(foreign_call);
-  const std::string body = read_body(request);
   Endpoint endpoint{app, view, window};
+  if (const char *path = header(request, "Penwick-Write");
+      path && has_content_type(request, "text/plain"))
+    return write_posted_document(endpoint, path, read_body(request), std::move(responder));
+  if (!has_content_type(request, "application/json"))
+    return responder->reject(foreign_call);
+  const std::string body = read_body(request);
   route(endpoint, body.data(), body.size(), std::move(responder));
 }
 
@@ -280,10 +320,30 @@ std::string bridge_page_script() {
     })
       .then((response) => response.json())
       .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.error)));
-  const send = (message) =>
-    message.length >= )js" + std::to_string(large_message) + R"js( ? viaPost(message) : viaMessage(message);
+  const large = )js" + std::to_string(large_message) + R"js(;
+  const send = (message) => (message.length >= large ? viaPost(message) : viaMessage(message));
+  // A large document to save goes as the body itself, its path in a header. Text that is not
+  // well-formed takes the JSON road, which refuses it by name (a body would silently get U+FFFD).
+  const wellFormed = (text) => typeof text === 'string' && text.isWellFormed();
+  const postsDocument = (cmd, args) =>
+    cmd === 'write_file' && args !== null && typeof args === 'object' &&
+    wellFormed(args.path) && wellFormed(args.content) && args.content.length >= large;
+  const viaDocument = (path, content) =>
+    fetchFromShell(')js" + bridge_path + R"js(', {
+      method: 'POST',
+      body: content,
+      headers: {
+        'Content-Type': 'text/plain;charset=UTF-8',
+        'Penwick-Call': key,
+        'Penwick-Write': encodeURIComponent(path),
+      },
+    })
+      .then((response) => response.json())
+      .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.error)));
+  const invoke = (cmd, args) =>
+    postsDocument(cmd, args) ? viaDocument(args.path, args.content) : send(JSON.stringify({ cmd, args }));
   Object.defineProperty(window, '__PENWICK_BRIDGE__', {
-    value: Object.freeze({ send, styleNonce: ')js" + secrets.style_nonce + R"js(' }),
+    value: Object.freeze({ invoke, send, styleNonce: ')js" + secrets.style_nonce + R"js(' }),
   });
 })();)js";
 }

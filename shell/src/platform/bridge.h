@@ -29,8 +29,10 @@ inline constexpr const char *bridge_path = "/__penwick/ipc";
 inline constexpr std::size_t large_message = 1 << 20;
 
 // The script placed first in the top frame of the application's page: it alone holds the call
-// key, and hands the page `window.__PENWICK_BRIDGE__.send(message)` (a promise of the result,
-// rejected with the error text) and the style nonce of the content policy.
+// key, and hands the page `window.__PENWICK_BRIDGE__`: `invoke(cmd, args)` and `send(json text)`
+// (promises of the result, rejected with the error text) and the style nonce of the content
+// policy. A large write_file goes as its text itself, posted with the path in the header
+// "Penwick-Write".
 std::string bridge_page_script();
 
 // Opens the message handler for the page of `view` in window `window`.

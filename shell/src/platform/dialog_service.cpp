@@ -219,7 +219,7 @@ void message(App &app, ServiceCall &call) {
 // window.alert shows the message (returning nothing); window.confirm asks the yes/no question
 // and returns a promise of the answer instead of the answer.
 constexpr const char *page_script = R"js((() => {
-  const post = (cmd, args) => window.__PENWICK_BRIDGE__.send(JSON.stringify({ cmd, args }));
+  const post = (cmd, args) => window.__PENWICK_BRIDGE__.invoke(cmd, args);
   const text = (message) => (message === undefined ? '' : String(message));
   Object.defineProperty(window, 'alert', {
     configurable: true, writable: true,

@@ -129,7 +129,7 @@ void reveal_item_in_dir(App &, ServiceCall &call) {
 // link to an http, https, mailto or tel address whose target is "_blank" (or with Ctrl or Shift
 // held) goes to the opener; only https addresses are within its scope.
 constexpr const char *page_script = R"js((() => {
-  const post = (cmd, args) => window.__PENWICK_BRIDGE__.send(JSON.stringify({ cmd, args }));
+  const post = (cmd, args) => window.__PENWICK_BRIDGE__.invoke(cmd, args);
   const schemes = ['http:', 'https:', 'mailto:', 'tel:'];
   window.addEventListener('click', (event) => {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;

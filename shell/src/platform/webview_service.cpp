@@ -135,7 +135,7 @@ Service webview_service() {
   service.name = "webview";
   // window.print() becomes the asynchronous print request of this web view.
   service.page_script = R"js((() => {
-  const post = (cmd, args) => window.__PENWICK_BRIDGE__.send(JSON.stringify({ cmd, args }));
+  const post = (cmd, args) => window.__PENWICK_BRIDGE__.invoke(cmd, args);
   Object.defineProperty(window, 'print', {
     configurable: true, writable: true,
     value: function print() { post('webview.print', { label: 'main' }).catch(() => {}); },

@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { invoke, styleNonce } from './bridge';
 
-const send = vi.fn<(message: string) => Promise<unknown>>();
+const send = vi.fn<(cmd: string, args: Record<string, unknown>) => Promise<unknown>>();
 
 beforeEach(() => {
-  window.__PENWICK_BRIDGE__ = { send, styleNonce: 'n0nce' };
+  window.__PENWICK_BRIDGE__ = { invoke: send, send: vi.fn(), styleNonce: 'n0nce' };
 });
 afterEach(() => {
   delete window.__PENWICK_BRIDGE__;
@@ -12,10 +12,12 @@ afterEach(() => {
 });
 
 describe('invoke', () => {
-  it('sends {cmd, args} as one JSON text through the shell bridge and resolves with the reply', async () => {
+  it('hands the command and its arguments to the shell bridge and resolves with the reply', async () => {
     send.mockResolvedValue('text');
     await expect(invoke('read_file', { path: '/a.md' })).resolves.toBe('text');
-    expect(send).toHaveBeenCalledWith('{"cmd":"read_file","args":{"path":"/a.md"}}');
+    expect(send).toHaveBeenCalledWith('read_file', { path: '/a.md' });
+    await invoke('get_opened_files');
+    expect(send).toHaveBeenLastCalledWith('get_opened_files', {});
   });
 
   it.each([

@@ -1,11 +1,13 @@
 // The one road from the page to the shell. The shell places a script in the top frame of its
-// own page that alone can reach it (`window.__PENWICK_BRIDGE__`); every call is one JSON text
-// {cmd, args} sent through it, and the shell answers each exactly once, resolving with the JSON
-// result or rejecting with the error text.
+// own page that alone can reach it (`window.__PENWICK_BRIDGE__`); every call goes through it,
+// and the shell answers each exactly once, resolving with the JSON result or rejecting with the
+// error text.
 
 export type InvokeArgs = Record<string, unknown>;
 
 interface ShellBridge {
+  /** One call: {cmd, args} as one JSON text, or a large document to save as the text itself. */
+  invoke(cmd: string, args: InvokeArgs): Promise<unknown>;
   send(message: string): Promise<unknown>;
   /** Admits the page's own style elements under the content policy. */
   styleNonce: string;
@@ -33,7 +35,7 @@ function errorText(reason: unknown): string {
 export async function invoke<T = unknown>(cmd: string, args: InvokeArgs = {}): Promise<T> {
   let reply: Promise<unknown>;
   try {
-    reply = bridge().send(JSON.stringify({ cmd, args }));
+    reply = bridge().invoke(cmd, args);
   } catch (e) {
     throw errorText(e);
   }

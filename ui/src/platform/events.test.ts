@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { listen } from './events';
 
-const send = vi.fn<(message: string) => Promise<unknown>>();
+const send = vi.fn<(cmd: string, args: Record<string, unknown>) => Promise<unknown>>();
 
 beforeEach(() => {
-  window.__PENWICK_BRIDGE__ = { send, styleNonce: '' };
+  window.__PENWICK_BRIDGE__ = { invoke: send, send: vi.fn(), styleNonce: '' };
   send.mockResolvedValue(null);
 });
 afterEach(() => {
@@ -28,7 +28,7 @@ describe('listen', () => {
     stopB();
     window.__PENWICK_IPC__!.emit('menu-event', 'menu-open-file');
     expect(seen).toEqual(['menu-save']);
-    expect(send).toHaveBeenLastCalledWith(expect.stringContaining('"cmd":"event.unlisten"'));
+    expect(send).toHaveBeenLastCalledWith('event.unlisten', expect.anything());
     stopA();
     stopC();
   });

@@ -5,7 +5,8 @@ import { bracketMatching } from '@codemirror/language';
 import { search, searchKeymap } from '@codemirror/search';
 import { Compartment, type Extension } from '@codemirror/state';
 import { EditorView, keymap, lineNumbers, type KeyBinding, type ViewUpdate } from '@codemirror/view';
-import { styleNonce } from '@/platform';
+// From the bridge module itself: the editor is mounted under tests' stand-ins for the platform.
+import { styleNonce } from '@/platform/bridge';
 import type { Theme } from '@/types';
 import { formatBold, formatInlineCode, formatItalic } from './formatting';
 import { themeColours } from './highlightStyles';
