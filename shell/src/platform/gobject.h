@@ -60,8 +60,20 @@ inline std::string message_of(const GErrorPtr &error) {
 
 // Connects a plain function whose signature matches the signal's.
 template <class Handler>
-gulong connect(gpointer instance, const char *signal, Handler *handler, gpointer data) {
-  return g_signal_connect(instance, signal, reinterpret_cast<GCallback>(handler), data);
+gulong connect(gpointer instance, const char *signal, Handler *handler, gpointer data,
+               GConnectFlags flags = GConnectFlags{}) {
+  return g_signal_connect_data(instance, signal, reinterpret_cast<GCallback>(handler), data,
+                               nullptr, flags);
+}
+
+// The same with data that the connection owns: deleted when the handler is disconnected or the
+// instance goes away.
+template <class Handler, class Data>
+gulong connect(gpointer instance, const char *signal, Handler *handler, std::unique_ptr<Data> data,
+               GConnectFlags flags = GConnectFlags{}) {
+  return g_signal_connect_data(
+      instance, signal, reinterpret_cast<GCallback>(handler), data.release(),
+      [](gpointer owned, GClosure *) { delete static_cast<Data *>(owned); }, flags);
 }
 
 } // namespace penwick::platform
