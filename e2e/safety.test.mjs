@@ -71,6 +71,10 @@ describe('the bridge and the content policy', () => {
     assert.deepEqual(await app.invoke('write_file', { path, content: text }), { ok: true, value: null });
     assert.equal(await readFile(path, 'utf8'), text);
     assert.deepEqual(await app.invoke('read_file', { path }), { ok: true, value: text });
+    // A NUL in a large text survives the reply.
+    const withNul = join(app.dirs.files, 'nul.md');
+    await writeFile(withNul, text + '\u0000end');
+    assert.deepEqual(await app.invoke('read_file', { path: withNul }), { ok: true, value: text + '\u0000end' });
 
     const big = 'y'.repeat(2 << 20);
     const faults = [
