@@ -236,11 +236,9 @@ void write_posted_document(Endpoint &endpoint, const char *encoded_path, std::st
 
 void attach_bridge(const Router &router, WebKitUserContentManager *content, WebKitWebView *view,
                    const std::string &window) {
-  auto *endpoint = new Endpoint{router, view, window};
   const std::string signal = std::string("script-message-with-reply-received::") + handler_name;
-  g_signal_connect_data(
-      content, signal.c_str(), reinterpret_cast<GCallback>(on_message), endpoint,
-      [](gpointer data, GClosure *) { delete static_cast<Endpoint *>(data); }, GConnectFlags{});
+  connect(content, signal.c_str(), on_message,
+          std::make_unique<Endpoint>(Endpoint{router, view, window}));
   webkit_user_content_manager_register_script_message_handler_with_reply(content, handler_name,
                                                                          nullptr);
 }

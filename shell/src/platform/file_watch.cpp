@@ -77,8 +77,7 @@ Status FileWatch::watch(const std::string &path) {
       g_file_monitor_directory(folder.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, &raw_error));
   GErrorPtr error(raw_error);
   if (!target->monitor) return Status::failure(message_of(error));
-  target->handler = g_signal_connect(target->monitor.get(), "changed",
-                                     reinterpret_cast<GCallback>(on_changed), target.get());
+  target->handler = connect(target->monitor.get(), "changed", on_changed, target.get());
   targets_.push_back(std::move(target));
   return success();
 }

@@ -38,6 +38,21 @@ struct GFree {
 };
 using GCharPtr = std::unique_ptr<char, GFree>;
 
+struct GVariantUnref {
+  void operator()(GVariant *variant) const {
+    if (variant)
+      g_variant_unref(variant);
+  }
+};
+// Owns one reference; a floating GVariant is sunk first (see own_variant).
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
+// Takes over a reference the caller owns ("transfer full"); a floating value is sunk, so that
+// the pointer owns it either way.
+inline GVariantPtr own_variant(GVariant *variant) {
+  return GVariantPtr(variant ? g_variant_take_ref(variant) : nullptr);
+}
+
 struct GBytesUnref {
   void operator()(GBytes *bytes) const {
     if (bytes)
