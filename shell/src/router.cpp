@@ -49,8 +49,8 @@ void Router::call_service(BridgeMessage message, const std::string &window, bool
   auto operation = operations_.find(message.cmd);
   if (operation == operations_.end())
     return responder->reject("Command " + message.cmd + " not found");
-  platform::ServiceCall call{message.cmd, std::move(message.args), window,
-                             std::move(scope.value()), std::move(responder)};
+  platform::ServiceCall call{message.cmd, std::move(message.args), window, std::move(scope.value()),
+                             std::move(responder)};
   operation->second(app_, call);
 }
 

@@ -25,11 +25,13 @@ protected:
   platform::Service window_part() {
     platform::Service service;
     service.name = "window";
-    service.operations = {{"window.title", [this](platform::App &, platform::ServiceCall &call) {
+    service.operations = {{"window.title",
+                           [this](platform::App &, platform::ServiceCall &call) {
                              calls_.push_back(call.operation + " from " + call.window);
                              call.responder->resolve(call.args);
                            }},
-                          {"opener.open_url", [this](platform::App &, platform::ServiceCall &call) {
+                          {"opener.open_url",
+                           [this](platform::App &, platform::ServiceCall &call) {
                              scope_ = call.scope;
                              call.responder->resolve(nullptr);
                            }},

@@ -41,9 +41,7 @@ protected:
     EXPECT_TRUE(outcome.resolved()) << outcome.value();
     return outcome.value().get<std::int64_t>();
   }
-  std::string file_of(const std::string &name) {
-    return dir_.path("com.penwick.test/" + name);
-  }
+  std::string file_of(const std::string &name) { return dir_.path("com.penwick.test/" + name); }
 
   ScratchDirectory dir_;
   DataHome home_{dir_.root().string()};
@@ -68,15 +66,16 @@ TEST_F(StoreService, RefusesNamesOutsideTheDataDirectory) {
     SCOPED_TRACE(name);
     auto outcome = call("store.load", {{"path", name}});
     ASSERT_TRUE(outcome.rejected());
-    EXPECT_EQ(outcome.value(), std::string("store path `") + name +
-                                   "` must name a file inside the data directory");
+    EXPECT_EQ(outcome.value(),
+              std::string("store path `") + name + "` must name a file inside the data directory");
   }
 }
 
 TEST_F(StoreService, EntriesRoundTripAndSaveWritesTheFile) {
   const auto rid = load("s.json");
   EXPECT_TRUE(call("store.set", {{"rid", rid}, {"key", "theme"}, {"value", "dark"}}).resolved());
-  EXPECT_EQ(call("store.get", {{"rid", rid}, {"key", "theme"}}).value(), Json::array({"dark", true}));
+  EXPECT_EQ(call("store.get", {{"rid", rid}, {"key", "theme"}}).value(),
+            Json::array({"dark", true}));
   EXPECT_EQ(call("store.get", {{"rid", rid}, {"key", "none"}}).value(),
             Json::array({nullptr, false}));
   EXPECT_EQ(call("store.entries", {{"rid", rid}}).value(), Json::array({{"theme", "dark"}}));
@@ -179,8 +178,8 @@ TEST_F(FileSystemService, TheDelayIsTheOptionsOrTwoSeconds) {
 }
 
 TEST_F(FileSystemService, PathsOutsideTheScopeAndFailedStartsAreRefused) {
-  auto outside = watch({{"paths", {"/home/a.md", "/etc/x"}}, {"channel", 1}},
-                       {Json{{"allow", "/home/**"}}});
+  auto outside =
+      watch({{"paths", {"/home/a.md", "/etc/x"}}, {"channel", 1}}, {Json{{"allow", "/home/**"}}});
   ASSERT_TRUE(outside.rejected());
   EXPECT_EQ(outside.value(), "path not allowed on the configured scope: /etc/x");
   EXPECT_TRUE(started_.empty());
@@ -225,9 +224,8 @@ TEST(ResourcesService, CloseReleasesAHandleOnceAndExitClosesTheRest) {
 TEST(WindowService, TitleAndMaximizeOfANamedWindow) {
   RecordingApp app;
   const auto service = window_service();
-  EXPECT_TRUE(
-      call_service(service, "window.set_title", {{"label", "main"}, {"value", "a.md"}}, app)
-          .resolved());
+  EXPECT_TRUE(call_service(service, "window.set_title", {{"label", "main"}, {"value", "a.md"}}, app)
+                  .resolved());
   EXPECT_EQ(app.window.title(), "a.md");
   EXPECT_EQ(call_service(service, "window.title", {{"label", "main"}}, app).value(), "a.md");
   EXPECT_TRUE(call_service(service, "window.toggle_maximize", {{"label", "main"}}, app).resolved());

@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 
 #include "os_error.h"
+#include "platform/backend.h"
 #include "platform/builtin_services.h"
 #include "platform/gobject.h"
 #include "service_args.h"
-#include "platform/backend.h"
 
 namespace penwick {
 
@@ -75,7 +75,8 @@ void open_first_folder(std::unique_ptr<Pending> pending) {
 void shown(GObject *bus, GAsyncResult *result, gpointer data) {
   std::unique_ptr<Pending> pending(static_cast<Pending *>(data));
   GError *raw = nullptr;
-  auto reply = platform::own_variant(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw));
+  auto reply =
+      platform::own_variant(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw));
   GErrorPtr error(raw);
   if (reply) return pending->responder->resolve(nullptr);
   open_first_folder(std::move(pending));

@@ -56,10 +56,8 @@ platform::Service file_system_service(StartWatch start_watch) {
   platform::Service service;
   service.name = "fs";
   service.operations = {
-      {"fs.watch",
-       [start_watch = std::move(start_watch)](App &app, ServiceCall &call) {
-         watch(start_watch, app, call);
-       }},
+      {"fs.watch", [start_watch = std::move(start_watch)](
+                       App &app, ServiceCall &call) { watch(start_watch, app, call); }},
       {"fs.unwatch", unwatch},
   };
   return service;

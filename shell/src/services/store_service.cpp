@@ -44,8 +44,7 @@ void load(LoadedStores &loaded, App &app, ServiceCall &call) {
   auto path = store_path(*data_dir, name.value());
   if (refused(path, call)) return;
   if (auto known = loaded.rids.find(path.value()); known != loaded.rids.end()) {
-    if (table->get_as<KeyValueStore>(known->second))
-      return call.responder->resolve(known->second);
+    if (table->get_as<KeyValueStore>(known->second)) return call.responder->resolve(known->second);
     loaded.rids.erase(known);
   }
   const auto rid = table->add(std::make_shared<KeyValueStore>(path.value()));
