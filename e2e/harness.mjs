@@ -73,6 +73,13 @@ async function startBus(dirs, activation) {
   return { bus, address };
 }
 
+// The file chooser opens in the working directory, not in its "Recent" view: there, Return
+// within 150 ms of the last typed key is ignored (GTK switches to the typed location only after
+// that pause), which no test could wait for.
+const GTK_SETTINGS = `[org/gtk/settings/file-chooser]
+startup-mode='cwd'
+`;
+
 async function privateDirectories() {
   const root = await mkdtemp(join(tmpdir(), 'penwick-e2e-'));
   const dirs = {
@@ -102,8 +109,9 @@ function appEnvironment(dirs, busAddress, extra) {
     XDG_RUNTIME_DIR: dirs.runtime,
     DBUS_SESSION_BUS_ADDRESS: busAddress,
     NO_AT_BRIDGE: '1',
-    // No dconf service on the private bus: GTK's dialogs would warn on every settings change.
-    GSETTINGS_BACKEND: 'memory',
+    // No dconf service on the private bus (GTK's dialogs would warn on every settings change):
+    // settings live in a key file of the private config directory (see GTK_SETTINGS).
+    GSETTINGS_BACKEND: 'keyfile',
     ...extra,
   };
 }
@@ -185,6 +193,8 @@ export async function launchApp({
   dirs.documents = documents ?? join(dirs.home, 'Documents');
   await mkdir(dirs.documents, { recursive: true });
   await writeFile(join(dirs.config, 'user-dirs.dirs'), `XDG_DOCUMENTS_DIR="${dirs.documents}"\n`);
+  await mkdir(join(dirs.config, 'glib-2.0', 'settings'), { recursive: true });
+  await writeFile(join(dirs.config, 'glib-2.0', 'settings', 'keyfile'), GTK_SETTINGS);
   const { bus, address } = await startBus(dirs, busActivation);
   const automationEnv = { PENWICK_AUTOMATION: '1' };
   if (singleInstance) automationEnv.PENWICK_AUTOMATION_SINGLE_INSTANCE = '1';

@@ -26,7 +26,11 @@ async function pressKeys(app, ...keys) {
   await xdotool('key', '--window', window, '--clearmodifiers', ...keys);
 }
 
-/** Waits for a file dialog of the app, types a full path into it and confirms. */
+/**
+ * Waits for a file dialog of the app, types a full path into it and confirms, as a user does:
+ * keys go through the X server to the focused dialog. In the open dialog Ctrl+L opens the
+ * location field; the save dialog's name field (selected, replaced) takes a path.
+ */
 async function answerFileDialog(app, before, path, { replaceName = false } = {}) {
   let dialog;
   const deadline = Date.now() + 15000;
@@ -35,13 +39,13 @@ async function answerFileDialog(app, before, path, { replaceName = false } = {})
     if (!dialog) await sleep(100);
   }
   assert.ok(dialog, 'no file dialog appeared');
-  await sleep(300);
   await xdotool('windowfocus', '--sync', dialog);
-  if (replaceName) await xdotool('key', '--window', dialog, 'ctrl+a', 'BackSpace');
-  // In the open dialog a leading "/" opens the location field; the save dialog's name field takes a path.
-  await xdotool('type', '--window', dialog, '--delay', '30', path);
+  await xdotool('key', '--clearmodifiers', replaceName ? 'ctrl+a' : 'ctrl+l');
+  await xdotool('type', '--clearmodifiers', '--delay', '30', path);
+  // GTK's file chooser takes a typed location only once typing has paused for 150 ms (its own
+  // timer); a Return before that moves the list to the typed folder instead of answering.
   await sleep(300);
-  await xdotool('key', '--window', dialog, 'Return');
+  await xdotool('key', '--clearmodifiers', 'Return');
 }
 
 const title = async (app) => (await app.invoke('window.title', { label: 'main' })).value;

@@ -29,11 +29,7 @@ run_one() { timeout --kill-after=10 "${E2E_TIMEOUT:-300}" node --test --test-rep
 failed=()
 for test in "${tests[@]}"; do
   echo "e2e: $test"
-  if ! run_one "$test"; then
-    # Real dialogs and key events under a loaded machine are timing-sensitive; a second failure counts.
-    echo "e2e: $test failed; running it once more"
-    run_one "$test" || failed+=("$test")
-  fi
+  run_one "$test" || failed+=("$test")
 done
 
 if ((${#failed[@]})); then

@@ -1,5 +1,8 @@
 #include "platform/web_view.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include <webkit2/webkit2.h>
@@ -8,12 +11,48 @@
 #include "platform/bridge.h"
 #include "platform/gobject.h"
 #include "platform/schemes.h"
+#include "rendering_policy.h"
 
 namespace penwick::platform {
 namespace {
 
+bool has_gpu_render_node() {
+  GDir *dir = g_dir_open("/dev/dri", 0, nullptr);
+  if (!dir) return false;
+  bool found = false;
+  while (const char *name = g_dir_read_name(dir))
+    if (g_str_has_prefix(name, "renderD")) found = true;
+  g_dir_close(dir);
+  return found;
+}
+
+bool software_gl_forced() {
+  const char *value = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  return value && *value && std::strcmp(value, "0") != 0 && g_ascii_strcasecmp(value, "false") != 0;
+}
+
+// Decided once per process, from the machine and the display.
+Rendering rendering() {
+  static const Rendering chosen = [] {
+    RenderingEnvironment environment;
+    if (const char *value = std::getenv("PENWICK_HARDWARE_ACCELERATION"))
+      environment.override_value = value;
+    environment.has_gpu_render_node = has_gpu_render_node();
+    environment.software_gl_forced = software_gl_forced();
+    GdkScreen *screen = gdk_screen_get_default();
+    environment.display_composited = screen && gdk_screen_is_composited(screen);
+    RenderingChoice choice = choose_rendering(environment);
+    if (!choice.warning.empty()) std::fprintf(stderr, "%s\n", choice.warning.c_str());
+    return choice.rendering;
+  }();
+  return chosen;
+}
+
 GObjectPtr<WebKitSettings> settings_for(const WindowConfig &config, bool automation) {
   auto settings = adopt(webkit_settings_new());
+  webkit_settings_set_hardware_acceleration_policy(
+      settings.get(), rendering() == Rendering::Software ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                         : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
   webkit_settings_set_enable_javascript(settings.get(), !config.javascript_disabled);
   webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
   webkit_settings_set_enable_developer_extras(settings.get(), automation);
