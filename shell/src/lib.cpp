@@ -13,7 +13,6 @@
 #include "os_error.h"
 #include "packed_page.h"
 #include "pending_files.h"
-#include "resources.h"
 #include "services/services.h"
 
 namespace penwick {
@@ -67,7 +66,6 @@ void run(PlatformParts parts) {
       .plugin(std::move(parts.dialog))
       .plugin(std::move(parts.opener));
   builder.manage(std::make_shared<PendingFiles>());
-  builder.manage(std::make_shared<ResourceTable>());
   builder.invoke_handler(dispatch_command);
   builder.setup(setup_app);
 

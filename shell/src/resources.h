@@ -35,8 +35,8 @@ private:
   std::int64_t next_rid_ = 1;
 };
 
-// The application's table, a managed value that start-up places; shared by the store, the
-// file-system and the resources services. Null when none was placed.
+// The application's table, a managed value that the shell places with its own resources part;
+// shared by the store, the file-system and the resources services. Null when none was placed.
 ResourceTable *resources_of(platform::App &app);
 
 // The application's table, or null with the call refused.

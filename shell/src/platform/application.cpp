@@ -12,6 +12,7 @@
 #include "platform/menu_bar.h"
 #include "platform/open_requests.h"
 #include "platform/schemes.h"
+#include "resources.h"
 #include "services/services.h"
 
 namespace penwick::platform {
@@ -37,6 +38,8 @@ ShellApp::ShellApp(Builder config, Context context, bool automation)
       state_(std::move(config.state_)), setup_(std::move(config.setup_)), automation_(automation),
       router_(*this, services_, std::move(config.dispatcher_)), web_view_parts_(web_view_parts()),
       scheme_sources_{context_, router_, [this](WebKitWebView *view) { return window_of(view); }} {
+  // The shell's own managed value: the handles its resources part releases.
+  state_.manage(std::make_shared<ResourceTable>());
 
   gtk_app_ = adopt(gtk_application_new(context_.identifier.c_str(), application_flags(automation)));
   connect(gtk_app_.get(), "startup", on_startup, this);
