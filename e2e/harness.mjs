@@ -307,9 +307,13 @@ export class App {
     return this.session('POST', `/element/${elementId}/value`, { text });
   }
 
+  /**
+   * What the X server shows of the app's window (menu bar and page), as a user sees it. The
+   * driver's own screenshot waits for the page's next frame, which a page drawn in software
+   * does not make while it holds still.
+   */
   async screenshot(path) {
-    const png = await this.session('GET', '/screenshot');
-    await writeFile(path, Buffer.from(png, 'base64'));
+    await run('import', ['-window', await this.xWindowId(), path]);
     return path;
   }
 
