@@ -24,9 +24,7 @@ constexpr std::size_t max_write = INT_MAX; // the most one write call takes
 constexpr int max_link_hops = 40;          // the kernel's own limit for one path
 constexpr int name_attempts = 16;
 
-Status os_failure(int error_number = errno) {
-  return Status::failure(os_error_text(error_number));
-}
+Status os_failure(int error_number = errno) { return Status::failure(os_error_text(error_number)); }
 
 std::string folder_of(const std::string &path) {
   const auto slash = path.rfind('/');
@@ -76,10 +74,10 @@ public:
   // Creates a new file beside `target`; never opens an existing file or follows a link.
   Status create(const std::string &target) {
     for (int attempt = 0; attempt < name_attempts; ++attempt) {
-      std::string candidate = folder_of(target) + "." + name_of(target) + "." + random_hex(8) +
-                              ".tmp";
-      const int fd = ::open(candidate.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      std::string candidate =
+          folder_of(target) + "." + name_of(target) + "." + random_hex(8) + ".tmp";
+      const int fd =
+          ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd >= 0) {
         fd_ = fd;
         path_ = std::move(candidate);
@@ -142,8 +140,8 @@ Status carry_over(int fd, const std::optional<struct stat> &existing,
 
 void sync_folder(const std::string &target) {
   const std::string folder = folder_of(target);
-  FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor fd(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() >= 0)
     (void)::fsync(fd.get());
 }

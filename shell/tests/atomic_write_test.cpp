@@ -83,9 +83,8 @@ TEST_F(AtomicWrite, APlantedLinkOrFileAtTheOldTemporaryNameIsLeftAlone) {
   EXPECT_EQ(read_bytes(path("own.md.tmp")), "the user's own file");
   EXPECT_EQ(read_bytes(path("notes.md")), "notes");
   EXPECT_EQ(read_bytes(own), "own");
-  EXPECT_EQ(listing(dir_.root()),
-            (std::vector<std::string>{"notes.md", "notes.md.tmp", "own.md", "own.md.tmp",
-                                      "victim"}));
+  EXPECT_EQ(listing(dir_.root()), (std::vector<std::string>{"notes.md", "notes.md.tmp", "own.md",
+                                                            "own.md.tmp", "victim"}));
 }
 
 TEST_F(AtomicWrite, FailuresLeaveTheTargetAndTheFolderAsTheyWere) {
@@ -230,8 +229,8 @@ TEST_F(AtomicWrite, AFileTheUserMayNotWriteIsRefusedAsTheSystemRefusesAWrite) {
 TEST_F(AtomicWrite, ANewFileGetsTheRequestedModeLessTheMaskWhenAsked) {
   const mode_t mask = ::umask(027);
   ASSERT_TRUE(atomic_write(path("masked.md"), "x").ok());
-  ASSERT_TRUE(atomic_write(path("private.json"), "x", {.new_file_mode = 0600, .apply_umask = false})
-                  .ok());
+  ASSERT_TRUE(
+      atomic_write(path("private.json"), "x", {.new_file_mode = 0600, .apply_umask = false}).ok());
   ::umask(mask);
   EXPECT_EQ(status_of(path("masked.md")).st_mode & 07777, 0640u);
   EXPECT_EQ(status_of(path("private.json")).st_mode & 07777, 0600u);

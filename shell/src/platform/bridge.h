@@ -7,14 +7,16 @@
 // origin as well; anything else is refused with "the call did not come from a page of the
 // application".
 //
-// Two roads carry messages: the script message handler "penwick" with replies, and, for
-// messages of a megabyte and more, a POST of the message to penwick://app/__penwick/ipc, which
-// carries large texts up several times faster. Its response is {"ok": true, "value": …} or
-// {"ok": false, "error": text}.
+// Two roads carry messages (bridge_script.h): the script message handler "penwick" with
+// replies, and, for messages of a megabyte and more, a POST to penwick://app/__penwick/ipc of
+// the JSON text or, for a large write_file, of the document itself; WebKit carries large texts
+// up several times faster that way. Its response is {"ok": true, "value": …} or {"ok": false,
+// "error": text}.
 #pragma once
 
-#include <cstddef>
 #include <string>
+
+#include "bridge_script.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -25,17 +27,6 @@ class Router;
 }
 
 namespace penwick::platform {
-
-inline constexpr const char *bridge_path = "/__penwick/ipc";
-// Messages from this size on go by the posted road.
-inline constexpr std::size_t large_message = 1 << 20;
-
-// The script placed first in the top frame of the application's page: it alone holds the call
-// key, and hands the page `window.__PENWICK_BRIDGE__`: `invoke(cmd, args)` and `send(json text)`
-// (promises of the result, rejected with the error text) and the style nonce of the content
-// policy. A large write_file goes as its text itself, posted with the path in the header
-// "Penwick-Write".
-std::string bridge_page_script();
 
 // Opens the message handler for the page of `view` in window `window`.
 void attach_bridge(const Router &router, WebKitUserContentManager *content, WebKitWebView *view,
