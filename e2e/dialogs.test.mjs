@@ -52,7 +52,7 @@ describe('file dialogs from the keyboard', () => {
   const ask = (operation, options) =>
     app.executeScript(`
       window.__answer = 'pending';
-      window.webkit.messageHandlers.penwick.postMessage(JSON.stringify({ cmd: arguments[0], args: { options: arguments[1] } }))
+      window.__PENWICK_BRIDGE__.invoke(arguments[0], { options: arguments[1] })
         .then((v) => { window.__answer = v; }, (e) => { window.__answer = 'error: ' + e; });`,
     [operation, options]);
   const answer = async () => {
