@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/context.h"
+#include "shell_api/context.h"
 
 namespace penwick {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick {
 

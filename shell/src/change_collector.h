@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick {
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <fcntl.h>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -187,17 +188,17 @@ Status rename_file(const std::string &old_path, const std::string &new_path) {
 std::vector<std::string> get_opened_files(PendingFiles &state) { return state.take_all(); }
 
 bool dispatch_command(platform::Invocation &invocation) {
-  const std::string &name = invocation.command;
-  if (name == "read_file")
-    handle_read_file(invocation);
-  else if (name == "write_file")
-    handle_write_file(invocation);
-  else if (name == "rename_file")
-    handle_rename_file(invocation);
-  else if (name == "get_opened_files")
-    handle_get_opened_files(invocation);
-  else
+  using Handler = void (*)(platform::Invocation &);
+  static const std::map<std::string, Handler, std::less<>> handlers = {
+      {"read_file", handle_read_file},
+      {"write_file", handle_write_file},
+      {"rename_file", handle_rename_file},
+      {"get_opened_files", handle_get_opened_files},
+  };
+  auto handler = handlers.find(invocation.command);
+  if (handler == handlers.end())
     return false;
+  handler->second(invocation);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pending_files.h"
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/context.h"
+#include "shell_api/context.h"
 
 namespace penwick {
 

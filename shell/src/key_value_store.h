@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 #include "resources.h"
 
 namespace penwick {

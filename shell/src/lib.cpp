@@ -13,7 +13,7 @@
 #include "os_error.h"
 #include "packed_page.h"
 #include "pending_files.h"
-#include "services.h"
+#include "services/services.h"
 
 namespace penwick {
 namespace {
@@ -57,21 +57,21 @@ platform::Context build_context_on_thread(platform::AssetTable assets) {
 
 } // namespace
 
-void program_main() { run(); }
+void program_main(PlatformParts parts) { run(std::move(parts)); }
 
-void run() {
+void run(PlatformParts parts) {
   platform::Builder builder;
   builder.plugin(key_value_store_service())
-      .plugin(file_system_service())
-      .plugin(dialog_service())
-      .plugin(opener_service());
+      .plugin(file_system_service(std::move(parts.start_watch)))
+      .plugin(std::move(parts.dialog))
+      .plugin(std::move(parts.opener));
   builder.manage(std::make_shared<PendingFiles>());
   builder.invoke_handler(dispatch_command);
   builder.setup(setup_app);
 
   platform::Context context = build_context_on_thread(packed_page());
 
-  auto app = builder.build(std::move(context));
+  auto app = parts.build(std::move(builder), std::move(context));
   if (!app)
     stop("building the application failed: " + app.error());
   app.value()->run(handle_run_event);

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/context.h"
+#include "shell_api/context.h"
 
 namespace penwick {
 

@@ -1,7 +1,7 @@
 // The built page, packed at build time into a source that the build generates.
 #pragma once
 
-#include "platform/context.h"
+#include "shell_api/context.h"
 
 namespace penwick {
 

@@ -38,9 +38,16 @@ void ResourceTable::close_all() {
     resource->close();
 }
 
-ResourceTable &resources() {
-  static ResourceTable table;
+ResourceTable *resources_of(platform::App &app) { return app.state().try_get<ResourceTable>(); }
+
+ResourceTable *resources_for(platform::App &app, platform::ServiceCall &call) {
+  ResourceTable *table = resources_of(app);
+  if (!table) call.responder->reject("state not managed: the resource table");
   return table;
+}
+
+std::string invalid_resource(std::int64_t rid) {
+  return "resource id " + std::to_string(rid) + " is invalid";
 }
 
 } // namespace penwick

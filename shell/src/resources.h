@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "shell_api/shell.h"
+
 namespace penwick {
 
 class Resource {
@@ -33,7 +35,14 @@ private:
   std::int64_t next_rid_ = 1;
 };
 
-// The one table of the process, shared by the store and the file-system services.
-ResourceTable &resources();
+// The application's table, a managed value that the shell places with its own resources part;
+// shared by the store, the file-system and the resources services. Null when none was placed.
+ResourceTable *resources_of(platform::App &app);
+
+// The application's table, or null with the call refused.
+ResourceTable *resources_for(platform::App &app, platform::ServiceCall &call);
+
+// The refusal of a handle that names no resource (of the kind the operation takes).
+std::string invalid_resource(std::int64_t rid);
 
 } // namespace penwick

@@ -1,11 +1,11 @@
-// Arguments of a service call, taken out of its JSON with the shell's refusal texts.
+// Arguments of a service call, read by the shell's one argument reader (shell_api/arguments.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick {
 

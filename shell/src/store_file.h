@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick::testing {
 
@@ -19,10 +19,11 @@ public:
     if (refuse_icon) return platform::Status::failure("icon refused");
     return platform::success();
   }
-  void toggle_maximize() override {}
+  void toggle_maximize() override { ++maximize_toggles; }
 
   std::vector<std::uint32_t> icons_set;
   bool refuse_icon = false;
+  int maximize_toggles = 0;
 
 private:
   std::string title_;

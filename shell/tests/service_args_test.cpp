@@ -27,11 +27,16 @@ TEST(ServiceArgs, FieldsAndTheirRefusals) {
       string_field(call, "nope").error(),
       "invalid args `nope` for command `fs.watch`: command fs.watch missing required key nope");
   EXPECT_EQ(string_field(call, "rid").error(),
-            "invalid args `rid` for command `fs.watch`: expected a string");
+            "invalid args `rid` for command `fs.watch`: invalid type: integer `3`, expected a string");
   EXPECT_EQ(integer_field(call, "half").error(),
-            "invalid args `half` for command `fs.watch`: expected an integer");
+            "invalid args `half` for command `fs.watch`: invalid type: floating point `4.5`, expected "
+            "an integer");
   EXPECT_EQ(strings_field(call, "mixed").error(),
-            "invalid args `mixed` for command `fs.watch`: expected a list of strings");
+            "invalid args `mixed` for command `fs.watch`: invalid type: integer `1`, expected a "
+            "string");
+  EXPECT_EQ(strings_field(call, "rid").error(),
+            "invalid args `rid` for command `fs.watch`: invalid type: integer `3`, expected a "
+            "list of strings");
   EXPECT_EQ(options_field(call, "options"), Json::object());
   EXPECT_FALSE(string_field(call_with(Json::array()), "path").ok());
 }

@@ -19,7 +19,23 @@ CommandOutcome send_command(const std::string &command, const Json &args,
   return outcome;
 }
 
-FakeApp::FakeApp() : pending_(std::make_shared<PendingFiles>()) { state_.manage(pending_); }
+CallOutcome call_service(const platform::Service &service, const std::string &operation,
+                         const Json &args, platform::App &app, std::vector<Json> scope) {
+  for (const auto &[name, run] : service.operations) {
+    if (name != operation) continue;
+    auto responder = std::make_shared<RecordingResponder>();
+    platform::ServiceCall call{operation, args, "main", std::move(scope), responder};
+    run(app, call);
+    return {responder->answers};
+  }
+  throw std::invalid_argument("service " + service.name + " has no operation " + operation);
+}
+
+FakeApp::FakeApp()
+    : pending_(std::make_shared<PendingFiles>()), resources_(std::make_shared<ResourceTable>()) {
+  state_.manage(pending_);
+  state_.manage(resources_);
+}
 
 platform::Status FakeApp::emit(const std::string &event, const Json &payload) {
   emitted.push_back({event, payload, peek_pending()});

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "pending_files.h"
-#include "platform/shell.h"
+#include "resources.h"
+#include "shell_api/shell.h"
 
 namespace penwick::testing {
 
@@ -41,7 +42,22 @@ struct CommandOutcome {
 CommandOutcome send_command(const std::string &command, const Json &args,
                             platform::ManagedValues &state);
 
-// Records every emitted event together with what PendingFiles held at that moment.
+// The answers to one service call.
+struct CallOutcome {
+  std::vector<RecordingResponder::Answer> answers;
+
+  bool resolved() const { return answers.size() == 1 && answers[0].resolved; }
+  bool rejected() const { return answers.size() == 1 && !answers[0].resolved; }
+  const Json &value() const { return answers.at(0).value; }
+};
+
+// Runs the service's operation `operation` as the grants would hand it over from window
+// "main"; throws when the service has no such operation.
+CallOutcome call_service(const platform::Service &service, const std::string &operation,
+                         const Json &args, platform::App &app, std::vector<Json> scope = {});
+
+// Records every emitted event together with what PendingFiles held at that moment, and every
+// message delivered to a channel. Manages a PendingFiles and a ResourceTable, as start-up does.
 class FakeApp : public platform::App {
 public:
   FakeApp();
@@ -56,7 +72,9 @@ public:
   platform::ManagedValues &state() override { return state_; }
   platform::Window *get_window(const std::string &) override { return nullptr; }
   platform::Status emit(const std::string &event, const Json &payload) override;
-  platform::Status deliver(const std::string &, std::int64_t, const Json &) override {
+  platform::Status deliver(const std::string &window, std::int64_t channel,
+                           const Json &message) override {
+    delivered.push_back({window, channel, message});
     return platform::success();
   }
   platform::Status set_menu(const platform::MenuBar &) override { return platform::success(); }
@@ -64,17 +82,26 @@ public:
   void run_on_main(std::function<void()> work) override { work(); }
   void exit(int) override {}
 
+  struct Delivered {
+    std::string window;
+    std::int64_t channel;
+    Json message;
+  };
+
   PendingFiles &pending() { return *pending_; }
+  ResourceTable &resources() { return *resources_; }
   // A queue copy that the test can read without taking the paths out.
   std::vector<std::string> peek_pending();
 
   platform::Context context_;
   std::vector<Emitted> emitted;
+  std::vector<Delivered> delivered;
   bool fail_emits = false;
 
 private:
   platform::ManagedValues state_;
   std::shared_ptr<PendingFiles> pending_;
+  std::shared_ptr<ResourceTable> resources_;
 };
 
 // A fresh directory under the system's temporary directory, removed at the end.

@@ -12,9 +12,18 @@
 #include "platform/menu_bar.h"
 #include "platform/open_requests.h"
 #include "platform/schemes.h"
+#include "resources.h"
+#include "services/services.h"
 
 namespace penwick::platform {
 namespace {
+
+// The shell's own parts come first; the application's services follow in order.
+std::vector<Service> with_own_parts(std::vector<Service> services, EventListeners &listeners) {
+  services.insert(services.begin(), {events_service(listeners), penwick::window_service(),
+                                     webview_service(), penwick::resources_service()});
+  return services;
+}
 
 [[noreturn]] void stop(const std::string &message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -24,15 +33,13 @@ namespace {
 } // namespace
 
 ShellApp::ShellApp(Builder config, Context context, bool automation)
-    : context_(std::move(context)), services_(std::move(config.services_)),
-      state_(std::move(config.state_)), dispatcher_(std::move(config.dispatcher_)),
-      setup_(std::move(config.setup_)), automation_(automation) {
-  // The shell's own parts come first; the application's services follow in order.
-  services_.insert(services_.begin(), {events_service(listeners_), window_service(),
-                                       webview_service(), resources_service()});
-  for (const auto &service : services_)
-    for (const auto &[name, operation] : service.operations)
-      operations_.emplace(name, operation);
+    : context_(std::move(context)), services_(with_own_parts(std::move(config.services_),
+                                                             listeners_)),
+      state_(std::move(config.state_)), setup_(std::move(config.setup_)), automation_(automation),
+      router_(*this, services_, std::move(config.dispatcher_)), web_view_parts_(web_view_parts()),
+      scheme_sources_{context_, router_, [this](WebKitWebView *view) { return window_of(view); }} {
+  // The shell's own managed value: the handles its resources part releases.
+  state_.manage(std::make_shared<ResourceTable>());
 
   gtk_app_ = adopt(gtk_application_new(context_.identifier.c_str(), application_flags(automation)));
   connect(gtk_app_.get(), "startup", on_startup, this);
@@ -44,15 +51,19 @@ ShellApp::ShellApp(Builder config, Context context, bool automation)
 
 ShellApp::~ShellApp() = default;
 
+WebViewParts ShellApp::web_view_parts() {
+  WebViewParts parts{router_, {}, automation_, [this](const std::string &window) {
+                       listeners_.forget_window(window);
+                     }};
+  for (const auto &service : services_)
+    parts.page_scripts.push_back(service.page_script);
+  return parts;
+}
+
 void ShellApp::start_services() {
   for (const auto &service : services_)
     if (service.on_start)
       service.on_start(*this);
-}
-
-const ServiceOperation *ShellApp::operation(const std::string &name) const {
-  auto it = operations_.find(name);
-  return it == operations_.end() ? nullptr : &it->second;
 }
 
 MainWindow *ShellApp::main_window() { return static_cast<MainWindow *>(get_window("main")); }
@@ -93,7 +104,7 @@ void ShellApp::on_startup(GApplication *, gpointer self) {
 
 void ShellApp::become_ready() {
   WebKitWebContext *web_context = webkit_web_context_get_default();
-  register_schemes(web_context, *this);
+  register_schemes(web_context, scheme_sources_);
   if (automation_)
     allow_automation(web_context, context_, [this]() -> WebKitWebView * {
       MainWindow *window = main_window();
@@ -113,7 +124,7 @@ Status ShellApp::create_windows() {
   for (const auto &config : context_.windows) {
     if (!config.create)
       continue;
-    auto window = MainWindow::create(*this, web_context, config);
+    auto window = MainWindow::create(gtk_app_.get(), web_view_parts_, web_context, config);
     if (!window->gtk_window())
       return Status::failure("window " + config.label + " was not created");
     windows_.push_back(std::move(window));
@@ -200,7 +211,9 @@ Status ShellApp::set_menu(const MenuBar &menu) {
   MainWindow *window = main_window();
   if (!window || !window->gtk_window())
     return Status::failure("window main not found");
-  return install_menu_bar(*this, *window, menu);
+  return install_menu_bar(*window, menu,
+                          {[this](const std::string &id) { menu_clicked(id); },
+                           [this] { exit(0); }});
 }
 
 void ShellApp::on_menu_event(MenuListener listener) {

@@ -12,7 +12,10 @@
 
 #include "platform/events.h"
 #include "platform/gobject.h"
-#include "platform/shell.h"
+#include "platform/schemes.h"
+#include "platform/web_view.h"
+#include "router.h"
+#include "shell_api/shell.h"
 
 namespace penwick::platform {
 
@@ -37,17 +40,7 @@ public:
   // Built
   [[noreturn]] void run(RunEventHandler handler) override;
 
-  // For the rest of the platform layer.
-  bool automation() const { return automation_; }
-  GtkApplication *gtk_application() const { return gtk_app_.get(); }
-  const std::vector<Service> &services() const { return services_; }
-  const ServiceOperation *operation(const std::string &name) const;
-  const CommandDispatcher &dispatcher() const { return dispatcher_; }
-  EventListeners &listeners() { return listeners_; }
-  MainWindow *main_window();
-  // The label of the window that shows `view`, or "" for a view of no window.
-  std::string window_of(WebKitWebView *view);
-  void menu_clicked(const std::string &id);
+  // Runs each service's on_start; the backend calls it once the application is built.
   void start_services();
 
 private:
@@ -57,23 +50,29 @@ private:
   static void on_shutdown(GApplication *, gpointer self);
   static void on_window_removed(GtkApplication *, GtkWindow *, gpointer self);
 
+  MainWindow *main_window();
+  // The label of the window that shows `view`, or "" for a view of no window.
+  std::string window_of(WebKitWebView *view);
+  void menu_clicked(const std::string &id);
+  WebViewParts web_view_parts();
   void become_ready();
   Status create_windows();
   void hand_over(const RunEvent &event);
   void request_exit();
 
   Context context_;
+  EventListeners listeners_;
   std::vector<Service> services_;
-  std::map<std::string, ServiceOperation, std::less<>> operations_;
   ManagedValues state_;
-  CommandDispatcher dispatcher_;
   SetupHook setup_;
   bool automation_;
+  Router router_;
+  WebViewParts web_view_parts_;
+  SchemeSources scheme_sources_;
 
   GObjectPtr<GtkApplication> gtk_app_;
   std::vector<std::unique_ptr<MainWindow>> windows_;
   std::vector<MenuListener> menu_listeners_;
-  EventListeners listeners_;
   RunEventHandler handler_;
   bool ready_ = false;
   bool exit_requested_ = false;

@@ -15,6 +15,10 @@ bool environment_flag(const char *name) {
   return value && std::string_view(value) == "1";
 }
 
+struct ApplicationInfoUnref {
+  void operator()(WebKitApplicationInfo *info) const { webkit_application_info_unref(info); }
+};
+
 struct AutomationTarget {
   const Context &context;
   std::function<WebKitWebView *()> main_view;
@@ -26,12 +30,11 @@ WebKitWebView *on_create_web_view(WebKitAutomationSession *, gpointer data) {
 
 void on_automation_started(WebKitWebContext *, WebKitAutomationSession *session, gpointer data) {
   const auto &context = static_cast<AutomationTarget *>(data)->context;
-  WebKitApplicationInfo *info = webkit_application_info_new();
-  webkit_application_info_set_name(info, context.product_name.c_str());
+  std::unique_ptr<WebKitApplicationInfo, ApplicationInfoUnref> info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), context.product_name.c_str());
   const auto &version = context.semantic_version;
-  webkit_application_info_set_version(info, version.major, version.minor, version.patch);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  webkit_application_info_set_version(info.get(), version.major, version.minor, version.patch);
+  webkit_automation_session_set_application_info(session, info.get());
   connect(session, "create-web-view", on_create_web_view, data);
 }
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/context.h"
+#include "shell_api/context.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitWebView WebKitWebView;

@@ -12,14 +12,12 @@
 #include <webkit2/webkit2.h>
 
 #include "bridge_message.h"
-#include "grants.h"
+#include "router.h"
 #include "page_secrets.h"
 #include "random_token.h"
 #include "utf8.h"
-#include "platform/application.h"
 #include "platform/gobject.h"
 #include "platform/main_thread.h"
-#include "platform/main_window.h"
 #include "platform/schemes.h"
 
 namespace penwick::platform {
@@ -61,9 +59,9 @@ private:
 
 // --- routing ---
 
-// The window and view whose page a message comes from.
+// The window and view whose page a message comes from, and where its calls go.
 struct Endpoint {
-  ShellApp &app;
+  const Router &router;
   WebKitWebView *view;
   std::string window;
 };
@@ -72,47 +70,14 @@ using Message = BridgeMessage;
 
 constexpr const char *foreign_call = "the call did not come from a page of the application";
 
-bool is_service_call(const std::string &cmd) { return cmd.find('.') != std::string::npos; }
-
-void call_service(Endpoint &endpoint, Message message, bool own_page,
-                  std::shared_ptr<Responder> responder) {
-  auto scope = authorize(endpoint.app.context(), message.cmd, endpoint.window, own_page);
-  if (!scope)
-    return responder->reject(scope.error());
-  const ServiceOperation *operation = endpoint.app.operation(message.cmd);
-  if (!operation)
-    return responder->reject("Command " + message.cmd + " not found");
-  ServiceCall call{message.cmd, std::move(message.args), endpoint.window, std::move(scope.value()),
-                   std::move(responder)};
-  (*operation)(endpoint.app, call);
-}
-
-// The application's own commands: not subject to the grants, but taken only from the
-// application's own page in window "main".
-void call_command(Endpoint &endpoint, Message message, bool own_page,
-                  std::shared_ptr<Responder> responder) {
-  if (!own_page || endpoint.window != "main")
-    return responder->reject("Command " + message.cmd + " not allowed by ACL");
-  Invocation invocation{message.cmd, message.args, endpoint.app.state(), responder};
-  const auto &dispatcher = endpoint.app.dispatcher();
-  if (!dispatcher || !dispatcher(invocation))
-    responder->reject("Command " + message.cmd + " not found");
+bool shows_own_page(const Endpoint &endpoint) {
+  return is_app_url(webkit_web_view_get_uri(endpoint.view));
 }
 
 void route(Endpoint &endpoint, const char *data, std::size_t size,
            std::shared_ptr<Responder> responder) {
-  auto message = parse_bridge_message(std::string_view(data, size));
-  if (!message)
-    return responder->reject(message.error());
-  const bool own_page = is_app_url(webkit_web_view_get_uri(endpoint.view));
-  try {
-    if (is_service_call(message.value().cmd))
-      call_service(endpoint, std::move(message.value()), own_page, responder);
-    else
-      call_command(endpoint, std::move(message.value()), own_page, responder);
-  } catch (const std::exception &error) {
-    responder->reject(std::string("the shell failed to handle the call: ") + error.what());
-  }
+  endpoint.router.route(std::string_view(data, size), endpoint.window, shows_own_page(endpoint),
+                        std::move(responder));
 }
 
 // --- the message handler ---
@@ -264,19 +229,17 @@ void write_posted_document(Endpoint &endpoint, const char *encoded_path, std::st
   Json args = Json::object();
   args["path"] = std::move(*path);
   args["content"] = std::move(text);
-  const bool own_page = is_app_url(webkit_web_view_get_uri(endpoint.view));
-  call_command(endpoint, Message{"write_file", std::move(args)}, own_page, std::move(responder));
+  endpoint.router.route(Message{"write_file", std::move(args)}, endpoint.window,
+                        shows_own_page(endpoint), std::move(responder));
 }
 
 } // namespace
 
-void attach_bridge(ShellApp &app, WebKitUserContentManager *content, WebKitWebView *view,
+void attach_bridge(const Router &router, WebKitUserContentManager *content, WebKitWebView *view,
                    const std::string &window) {
-  auto *endpoint = new Endpoint{app, view, window};
   const std::string signal = std::string("script-message-with-reply-received::") + handler_name;
-  g_signal_connect_data(
-      content, signal.c_str(), reinterpret_cast<GCallback>(on_message), endpoint,
-      [](gpointer data, GClosure *) { delete static_cast<Endpoint *>(data); }, GConnectFlags{});
+  connect(content, signal.c_str(), on_message,
+          std::make_unique<Endpoint>(Endpoint{router, view, window}));
   webkit_user_content_manager_register_script_message_handler_with_reply(content, handler_name,
                                                                          nullptr);
 }
@@ -287,13 +250,13 @@ bool is_bridge_request(WebKitURISchemeRequest *request) {
          std::string_view(webkit_uri_scheme_request_get_path(request)) == bridge_path;
 }
 
-void answer_bridge_request(ShellApp &app, WebKitURISchemeRequest *request) {
+void answer_bridge_request(const Router &router, WebKitURISchemeRequest *request,
+                           const std::string &window) {
   auto responder = request_responder(request);
   WebKitWebView *view = webkit_uri_scheme_request_get_web_view(request);
-  const std::string window = app.window_of(view);
   if (window.empty() || !posted_by_own_page(request))
     return responder->reject(foreign_call);
-  Endpoint endpoint{app, view, window};
+  Endpoint endpoint{router, view, window};
   if (const char *path = header(request, "Penwick-Write");
       path && has_content_type(request, "text/plain"))
     return write_posted_document(endpoint, path, read_body(request), std::move(responder));

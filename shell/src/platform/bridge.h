@@ -22,17 +22,21 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitURISchemeRequest WebKitURISchemeRequest;
 
+namespace penwick {
+class Router;
+}
+
 namespace penwick::platform {
 
-class ShellApp;
-
 // Opens the message handler for the page of `view` in window `window`.
-void attach_bridge(ShellApp &app, WebKitUserContentManager *content, WebKitWebView *view,
+void attach_bridge(const Router &router, WebKitUserContentManager *content, WebKitWebView *view,
                    const std::string &window);
 
 // Whether an application-scheme request is a message posted to the bridge.
 bool is_bridge_request(WebKitURISchemeRequest *request);
 // Answers such a request (the application's scheme handler hands it over).
-void answer_bridge_request(ShellApp &app, WebKitURISchemeRequest *request);
+// `window` is the label of the window whose view sent it ("" for a view of no window).
+void answer_bridge_request(const Router &router, WebKitURISchemeRequest *request,
+                           const std::string &window);
 
 } // namespace penwick::platform

@@ -1,8 +1,8 @@
-// The shell's own parts that the page calls like services: the window's title and maximize
-// toggle, the web view's print dialog, and the release of resources.
+// The shell's own part that needs WebKit (the web view's print dialog), and the GTK window and
+// web view behind a window label. The portable parts (window, resources) are in services/.
 #pragma once
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 typedef struct _GtkWindow GtkWindow;
 typedef struct _WebKitWebView WebKitWebView;
@@ -10,9 +10,7 @@ typedef struct _WebKitPrintOperation WebKitPrintOperation;
 
 namespace penwick::platform {
 
-Service window_service();
 Service webview_service();
-Service resources_service();
 
 // The GTK window and web view of the window labelled `label`, or nullptr.
 GtkWindow *native_window(App &app, const std::string &label);

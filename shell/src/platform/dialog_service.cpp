@@ -9,7 +9,7 @@
 #include "platform/builtin_services.h"
 #include "platform/gobject.h"
 #include "service_args.h"
-#include "services.h"
+#include "platform/backend.h"
 
 namespace penwick {
 
@@ -94,11 +94,9 @@ void apply_default_path(GtkFileChooser *chooser, const std::string &path, bool s
 Json chosen_paths(GtkFileChooser *chooser, bool multiple) {
   GSList *files = gtk_file_chooser_get_filenames(chooser);
   Json paths = Json::array();
-  for (GSList *item = files; item; item = item->next) {
+  for (GSList *item = files; item; item = item->next)
     paths.push_back(static_cast<const char *>(item->data));
-    g_free(item->data);
-  }
-  g_slist_free(files);
+  g_slist_free_full(files, g_free);
   if (paths.empty()) return nullptr;
   return multiple ? paths : paths[0];
 }
@@ -132,12 +130,9 @@ void realize_focus(GtkWindow *, GtkWidget *focus, gpointer) {
   if (focus && !gtk_widget_get_realized(focus)) gtk_widget_realize(focus);
 }
 void show(GtkWidget *dialog, PendingDialog pending) {
-  g_signal_connect(dialog, "set-focus", G_CALLBACK(realize_focus), nullptr);
-  g_signal_connect_data(
-      dialog, "response", reinterpret_cast<GCallback>(on_response),
-      new PendingDialog(std::move(pending)),
-      [](gpointer data, GClosure *) { delete static_cast<PendingDialog *>(data); },
-      GConnectFlags{});
+  platform::connect(dialog, "set-focus", realize_focus, nullptr);
+  platform::connect(dialog, "response", on_response,
+                    std::make_unique<PendingDialog>(std::move(pending)));
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_widget_show_all(dialog);
   gtk_window_present(GTK_WINDOW(dialog));
@@ -219,18 +214,18 @@ void message(App &app, ServiceCall &call) {
 // window.alert shows the message (returning nothing); window.confirm asks the yes/no question
 // and returns a promise of the answer instead of the answer.
 constexpr const char *page_script = R"js((() => {
-  const post = (cmd, args) => window.__PENWICK_BRIDGE__.invoke(cmd, args);
+  const { invoke } = window.__PENWICK_BRIDGE__; // the bridge's script runs first
   const text = (message) => (message === undefined ? '' : String(message));
   Object.defineProperty(window, 'alert', {
     configurable: true, writable: true,
     value: function alert(message) {
-      post('dialog.message', { message: text(message), options: {} }).catch(() => {});
+      invoke('dialog.message', { message: text(message), options: {} }).catch(() => {});
     },
   });
   Object.defineProperty(window, 'confirm', {
     configurable: true, writable: true,
     value: function confirm(message) {
-      return post('dialog.ask', { message: text(message), options: {} }).then((yes) => yes === true);
+      return invoke('dialog.ask', { message: text(message), options: {} }).then((yes) => yes === true);
     },
   });
 })();)js";

@@ -5,6 +5,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/gobject.h"
+
 namespace penwick::platform {
 
 void EventListeners::add(const std::string &window, const std::string &event, std::int64_t id) {
@@ -103,15 +105,12 @@ void call_inbox(WebKitWebView *view, const char *body, GVariant *arguments) {
   webkit_web_view_call_async_javascript_function(
       view, body, -1, arguments, nullptr, nullptr, nullptr,
       [](GObject *source, GAsyncResult *result, gpointer) {
-        GError *error = nullptr;
-        JSCValue *value = webkit_web_view_call_async_javascript_function_finish(
-            WEBKIT_WEB_VIEW(source), result, &error);
-        if (value)
-          g_object_unref(value);
-        if (error) {
+        GError *raw_error = nullptr;
+        auto value = adopt(webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &raw_error));
+        GErrorPtr error(raw_error);
+        if (error)
           g_printerr("penwick: page inbox call failed: %s\n", error->message);
-          g_error_free(error);
-        }
       },
       nullptr);
 }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 

@@ -48,6 +48,14 @@ Result<std::shared_ptr<FileWatch>> FileWatch::start(const std::vector<std::strin
   return Outcome(std::move(watch));
 }
 
+Result<std::shared_ptr<penwick::Watch>> start_file_watch(const std::vector<std::string> &paths,
+                                                         std::chrono::milliseconds delay,
+                                                         penwick::WatchReport report) {
+  auto started = FileWatch::start(paths, delay, std::move(report));
+  if (!started) return Result<std::shared_ptr<penwick::Watch>>::failure(started.error());
+  return Result<std::shared_ptr<penwick::Watch>>(std::move(started.value()));
+}
+
 FileWatch::FileWatch(std::chrono::milliseconds delay, Report report)
     : collector_(delay), report_(std::move(report)) {}
 
@@ -69,8 +77,7 @@ Status FileWatch::watch(const std::string &path) {
       g_file_monitor_directory(folder.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, &raw_error));
   GErrorPtr error(raw_error);
   if (!target->monitor) return Status::failure(message_of(error));
-  target->handler = g_signal_connect(target->monitor.get(), "changed",
-                                     reinterpret_cast<GCallback>(on_changed), target.get());
+  target->handler = connect(target->monitor.get(), "changed", on_changed, target.get());
   targets_.push_back(std::move(target));
   return success();
 }

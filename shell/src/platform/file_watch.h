@@ -9,14 +9,14 @@
 
 #include "change_collector.h"
 #include "platform/gobject.h"
-#include "platform/shell.h"
-#include "resources.h"
+#include "services/watch.h"
+#include "shell_api/shell.h"
 
 typedef struct _GFileMonitor GFileMonitor;
 
 namespace penwick::platform {
 
-class FileWatch : public penwick::Resource {
+class FileWatch : public penwick::Watch {
 public:
   using Report = std::function<void(const Json &event)>;
 
@@ -43,5 +43,10 @@ private:
   unsigned timer_ = 0;
   bool closed_ = false;
 };
+
+// FileWatch::start as the file-system service takes it.
+Result<std::shared_ptr<penwick::Watch>> start_file_watch(const std::vector<std::string> &paths,
+                                                         std::chrono::milliseconds delay,
+                                                         penwick::WatchReport report);
 
 } // namespace penwick::platform

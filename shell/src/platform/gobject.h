@@ -38,6 +38,21 @@ struct GFree {
 };
 using GCharPtr = std::unique_ptr<char, GFree>;
 
+struct GVariantUnref {
+  void operator()(GVariant *variant) const {
+    if (variant)
+      g_variant_unref(variant);
+  }
+};
+// Owns one reference; a floating GVariant is sunk first (see own_variant).
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
+// Takes over a reference the caller owns ("transfer full"); a floating value is sunk, so that
+// the pointer owns it either way.
+inline GVariantPtr own_variant(GVariant *variant) {
+  return GVariantPtr(variant ? g_variant_take_ref(variant) : nullptr);
+}
+
 struct GBytesUnref {
   void operator()(GBytes *bytes) const {
     if (bytes)
@@ -60,8 +75,20 @@ inline std::string message_of(const GErrorPtr &error) {
 
 // Connects a plain function whose signature matches the signal's.
 template <class Handler>
-gulong connect(gpointer instance, const char *signal, Handler *handler, gpointer data) {
-  return g_signal_connect(instance, signal, reinterpret_cast<GCallback>(handler), data);
+gulong connect(gpointer instance, const char *signal, Handler *handler, gpointer data,
+               GConnectFlags flags = GConnectFlags{}) {
+  return g_signal_connect_data(instance, signal, reinterpret_cast<GCallback>(handler), data,
+                               nullptr, flags);
+}
+
+// The same with data that the connection owns: deleted when the handler is disconnected or the
+// instance goes away.
+template <class Handler, class Data>
+gulong connect(gpointer instance, const char *signal, Handler *handler, std::unique_ptr<Data> data,
+               GConnectFlags flags = GConnectFlags{}) {
+  return g_signal_connect_data(
+      instance, signal, reinterpret_cast<GCallback>(handler), data.release(),
+      [](gpointer owned, GClosure *) { delete static_cast<Data *>(owned); }, flags);
 }
 
 } // namespace penwick::platform

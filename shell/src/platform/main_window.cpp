@@ -2,7 +2,6 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "platform/application.h"
 #include "platform/gobject.h"
 #include "platform/schemes.h"
 #include "platform/web_view.h"
@@ -50,27 +49,29 @@ void destroy_window_on_close(WebKitWebView *, gpointer window) {
 
 } // namespace
 
-std::unique_ptr<MainWindow> MainWindow::create(ShellApp &app, WebKitWebContext *web_context,
+std::unique_ptr<MainWindow> MainWindow::create(GtkApplication *gtk_app, const WebViewParts &parts,
+                                               WebKitWebContext *web_context,
                                                const WindowConfig &config) {
   std::unique_ptr<MainWindow> window(new MainWindow(config.label));
-  window->build(app, web_context, config);
+  window->build(gtk_app, parts, web_context, config);
   return window;
 }
 
-void MainWindow::build(ShellApp &app, WebKitWebContext *web_context, const WindowConfig &config) {
-  window_ = GTK_WINDOW(gtk_application_window_new(app.gtk_application()));
+void MainWindow::build(GtkApplication *gtk_app, const WebViewParts &parts,
+                       WebKitWebContext *web_context, const WindowConfig &config) {
+  window_ = GTK_WINDOW(gtk_application_window_new(gtk_app));
   apply_geometry(window_, config);
   apply_behaviour(window_, config);
 
   menu_slot_ = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   auto *layout = GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
-  view_ = create_web_view(app, web_context, config);
+  view_ = create_web_view(parts, web_context, config);
   gtk_box_pack_start(layout, GTK_WIDGET(menu_slot_), FALSE, FALSE, 0);
   gtk_box_pack_start(layout, GTK_WIDGET(view_), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(layout));
   connect(window_, "destroy", on_destroy, this);
   // The automation session ends by closing its browsing context.
-  if (app.automation())
+  if (parts.automation)
     connect(view_, "close", destroy_window_on_close, window_);
 
   webkit_web_view_load_uri(view_, app_url(config.url).c_str());

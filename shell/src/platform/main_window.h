@@ -7,16 +7,17 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "platform/shell.h"
+#include "shell_api/shell.h"
 
 namespace penwick::platform {
 
-class ShellApp;
+struct WebViewParts;
 
 class MainWindow final : public Window {
 public:
   // Creates the window from its record and starts loading its page.
-  static std::unique_ptr<MainWindow> create(ShellApp &app, WebKitWebContext *web_context,
+  static std::unique_ptr<MainWindow> create(GtkApplication *gtk_app, const WebViewParts &parts,
+                                            WebKitWebContext *web_context,
                                             const WindowConfig &config);
   ~MainWindow() override;
 
@@ -34,7 +35,8 @@ public:
 
 private:
   MainWindow(std::string label) : label_(std::move(label)) {}
-  void build(ShellApp &app, WebKitWebContext *web_context, const WindowConfig &config);
+  void build(GtkApplication *gtk_app, const WebViewParts &parts, WebKitWebContext *web_context,
+             const WindowConfig &config);
   static void on_destroy(GtkWidget *, gpointer self);
 
   std::string label_;

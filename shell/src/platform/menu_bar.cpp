@@ -6,7 +6,6 @@
 #include <webkit2/webkit2.h>
 
 #include "accelerator.h"
-#include "platform/application.h"
 #include "platform/gobject.h"
 #include "platform/main_window.h"
 
@@ -17,9 +16,9 @@ using Kind = MenuEntry::Kind;
 
 // What the menu bar of a window needs while it exists.
 struct MenuBarState {
-  ShellApp &app;
   MainWindow &window;
   MenuBar menu;
+  MenuActions actions;
 };
 
 const char *standard_label(Kind kind) {
@@ -56,9 +55,9 @@ const char *editing_command(Kind kind) {
 
 void act_on(MenuBarState &state, const MenuEntry &entry) {
   if (entry.kind == Kind::Item)
-    return state.app.menu_clicked(entry.id);
+    return state.actions.clicked(entry.id);
   if (entry.kind == Kind::Quit)
-    return state.app.exit(0);
+    return state.actions.quit();
   if (const char *command = editing_command(entry.kind); command && state.window.web_view())
     webkit_web_view_execute_editing_command(state.window.web_view(), command);
 }
@@ -91,6 +90,11 @@ struct ItemTarget {
   const MenuEntry &entry;
 };
 
+void on_item_activate(GtkMenuItem *, gpointer data) {
+  auto *target = static_cast<ItemTarget *>(data);
+  act_on(target->state, target->entry);
+}
+
 GtkWidget *menu_item(MenuBarState &state, const MenuEntry &entry) {
   if (entry.kind == Kind::Separator)
     return gtk_separator_menu_item_new();
@@ -98,13 +102,7 @@ GtkWidget *menu_item(MenuBarState &state, const MenuEntry &entry) {
   GtkWidget *item = gtk_menu_item_new_with_label(label.c_str());
   show_accelerator(item, entry.kind == Kind::Item ? entry.accelerator
                                                   : predefined_accelerator(entry.kind));
-  g_signal_connect_data(
-      item, "activate", reinterpret_cast<GCallback>(+[](GtkMenuItem *, gpointer data) {
-        auto *target = static_cast<ItemTarget *>(data);
-        act_on(target->state, target->entry);
-      }),
-      new ItemTarget{state, entry},
-      [](gpointer data, GClosure *) { delete static_cast<ItemTarget *>(data); }, GConnectFlags{});
+  connect(item, "activate", on_item_activate, std::make_unique<ItemTarget>(ItemTarget{state, entry}));
   return item;
 }
 
@@ -150,7 +148,7 @@ gboolean on_key_press(GtkWidget *, GdkEventKey *event, gpointer data) {
 
 } // namespace
 
-Status install_menu_bar(ShellApp &app, MainWindow &window, const MenuBar &menu) {
+Status install_menu_bar(MainWindow &window, const MenuBar &menu, MenuActions actions) {
   GtkWindow *gtk_window = window.gtk_window();
   GtkBox *slot = window.menu_slot();
   if (!gtk_window || !slot)
@@ -163,14 +161,13 @@ Status install_menu_bar(ShellApp &app, MainWindow &window, const MenuBar &menu) 
   g_signal_handlers_disconnect_matched(gtk_window, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                        reinterpret_cast<gpointer>(on_key_press), nullptr);
 
-  auto *state = new MenuBarState{app, window, menu};
+  auto *state = new MenuBarState{window, menu, std::move(actions)};
   g_object_set_data_full(G_OBJECT(gtk_window), "penwick-menu-bar", state,
                          [](gpointer data) { delete static_cast<MenuBarState *>(data); });
   GtkWidget *bar = menu_bar_widget(*state);
   gtk_box_pack_start(slot, bar, FALSE, FALSE, 0);
   gtk_widget_show_all(bar);
-  g_signal_connect_data(gtk_window, "key-press-event", reinterpret_cast<GCallback>(on_key_press),
-                        state, nullptr, G_CONNECT_AFTER);
+  connect(gtk_window, "key-press-event", on_key_press, state, G_CONNECT_AFTER);
   return success();
 }
 

@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 
 #include "os_error.h"
+#include "platform/backend.h"
 #include "platform/builtin_services.h"
 #include "platform/gobject.h"
 #include "service_args.h"
-#include "services.h"
 
 namespace penwick {
 
@@ -75,12 +75,10 @@ void open_first_folder(std::unique_ptr<Pending> pending) {
 void shown(GObject *bus, GAsyncResult *result, gpointer data) {
   std::unique_ptr<Pending> pending(static_cast<Pending *>(data));
   GError *raw = nullptr;
-  GVariant *reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw);
+  auto reply =
+      platform::own_variant(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw));
   GErrorPtr error(raw);
-  if (reply) {
-    g_variant_unref(reply);
-    return pending->responder->resolve(nullptr);
-  }
+  if (reply) return pending->responder->resolve(nullptr);
   open_first_folder(std::move(pending));
 }
 
@@ -112,24 +110,23 @@ void reveal_item_in_dir(App &, ServiceCall &call) {
     pending->folders.emplace_back(folder.get());
   }
   GError *raw = nullptr;
-  GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw);
+  auto bus = platform::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
   GErrorPtr error(raw);
   if (!bus) {
     g_variant_builder_clear(&uris);
     return open_first_folder(std::move(pending));
   }
-  g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+  g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                          "org.freedesktop.FileManager1", "ShowItems",
                          g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
                          nullptr, shown, pending.release());
-  g_object_unref(bus);
 }
 
 // A primary-button click, without Cmd (Super) or Alt and not already handled by the page, on a
 // link to an http, https, mailto or tel address whose target is "_blank" (or with Ctrl or Shift
 // held) goes to the opener; only https addresses are within its scope.
 constexpr const char *page_script = R"js((() => {
-  const post = (cmd, args) => window.__PENWICK_BRIDGE__.invoke(cmd, args);
+  const { invoke } = window.__PENWICK_BRIDGE__; // the bridge's script runs first
   const schemes = ['http:', 'https:', 'mailto:', 'tel:'];
   window.addEventListener('click', (event) => {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
@@ -141,7 +138,7 @@ constexpr const char *page_script = R"js((() => {
     try { url = new URL(link.href); } catch { return; }
     if (!schemes.includes(url.protocol)) return;
     event.preventDefault();
-    post('opener.open_url', { url: url.href }).catch(() => {});
+    invoke('opener.open_url', { url: url.href }).catch(() => {});
   });
 })();)js";
 

@@ -8,7 +8,6 @@
 #include "asset_table.h"
 #include "content_policy.h"
 #include "page_secrets.h"
-#include "platform/application.h"
 #include "platform/bridge.h"
 #include "platform/gobject.h"
 #include "scope_pattern.h"
@@ -57,13 +56,15 @@ void respond_not_found(WebKitURISchemeRequest *request) {
 // penwick://app/<key>: the page, unpacked from the asset table on each request; and the
 // messages that the page posts to the bridge.
 void serve_app_page(WebKitURISchemeRequest *request, gpointer data) {
-  auto &app = *static_cast<ShellApp *>(data);
+  const auto &sources = *static_cast<const SchemeSources *>(data);
   if (!is_app_url(webkit_uri_scheme_request_get_uri(request)))
     return respond_not_found(request);
   if (is_bridge_request(request))
-    return answer_bridge_request(app, request);
+    return answer_bridge_request(
+        sources.router, request,
+        sources.window_of(webkit_uri_scheme_request_get_web_view(request)));
   const std::string key = webkit_uri_scheme_request_get_path(request);
-  auto body = unpack_asset(app.context().assets, key);
+  auto body = unpack_asset(sources.context.assets, key);
   if (!body)
     return respond_not_found(request);
   respond(request, std::move(*body), content_type_for(key), 200);
@@ -72,7 +73,7 @@ void serve_app_page(WebKitURISchemeRequest *request, gpointer data) {
 // asset://localhost/<encodeURIComponent(path)>: the local file at the path, when the asset
 // scope admits it. The file is streamed, not read into memory first.
 void serve_local_file(WebKitURISchemeRequest *request, gpointer data) {
-  const auto &scope = static_cast<ShellApp *>(data)->context().security.asset_scope;
+  const auto &scope = static_cast<const SchemeSources *>(data)->context.security.asset_scope;
   std::string_view encoded = webkit_uri_scheme_request_get_path(request);
   if (encoded.starts_with("/"))
     encoded.remove_prefix(1);
@@ -106,8 +107,8 @@ void serve_local_file(WebKitURISchemeRequest *request, gpointer data) {
 
 } // namespace
 
-void register_schemes(WebKitWebContext *web_context, ShellApp &app) {
-  auto *data = &app;
+void register_schemes(WebKitWebContext *web_context, const SchemeSources &sources) {
+  auto *data = const_cast<SchemeSources *>(&sources);
   webkit_web_context_register_uri_scheme(web_context, app_scheme, serve_app_page, data, nullptr);
   webkit_web_context_register_uri_scheme(web_context, "asset", serve_local_file, data, nullptr);
 }

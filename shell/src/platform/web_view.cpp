@@ -7,7 +7,6 @@
 
 #include <webkit2/webkit2.h>
 
-#include "platform/application.h"
 #include "platform/builtin_services.h"
 #include "platform/bridge.h"
 #include "platform/gobject.h"
@@ -77,11 +76,11 @@ void add_top_frame_script(WebKitUserContentManager *content, const std::string &
 
 // The bridge's script first (the others call through it), then each service's page script in
 // registration order, all before the page's own scripts run.
-void add_page_scripts(WebKitUserContentManager *content, const ShellApp &app) {
+void add_page_scripts(WebKitUserContentManager *content, const WebViewParts &parts) {
   add_top_frame_script(content, bridge_page_script());
-  for (const auto &service : app.services())
-    if (!service.page_script.empty())
-      add_top_frame_script(content, service.page_script);
+  for (const auto &script : parts.page_scripts)
+    if (!script.empty())
+      add_top_frame_script(content, script);
 }
 
 // Frames may show the application's pages, documents the page makes itself (blank, srcdoc,
@@ -114,7 +113,7 @@ gboolean on_print(WebKitWebView *, WebKitPrintOperation *operation, gpointer) {
 }
 
 struct ViewOwner {
-  ShellApp &app;
+  const WebViewParts &parts;
   std::string window;
 };
 
@@ -123,26 +122,25 @@ void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED)
     return;
   auto *owner = static_cast<ViewOwner *>(data);
-  owner->app.listeners().forget_window(owner->window);
+  if (owner->parts.new_document)
+    owner->parts.new_document(owner->window);
 }
 
 } // namespace
 
-WebKitWebView *create_web_view(ShellApp &app, WebKitWebContext *web_context,
+WebKitWebView *create_web_view(const WebViewParts &parts, WebKitWebContext *web_context,
                                const WindowConfig &config) {
   auto content = adopt(webkit_user_content_manager_new());
-  add_page_scripts(content.get(), app);
-  auto settings = settings_for(config, app.automation());
+  add_page_scripts(content.get(), parts);
+  auto settings = settings_for(config, parts.automation);
   auto *view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content.get(),
-      "settings", settings.get(), "is-controlled-by-automation", app.automation(), nullptr));
-  attach_bridge(app, content.get(), view, config.label);
+      "settings", settings.get(), "is-controlled-by-automation", parts.automation, nullptr));
+  attach_bridge(parts.router, content.get(), view, config.label);
   connect(view, "decide-policy", on_decide_policy, nullptr);
   connect(view, "print", on_print, nullptr);
-  g_signal_connect_data(
-      view, "load-changed", reinterpret_cast<GCallback>(on_load_changed),
-      new ViewOwner{app, config.label},
-      [](gpointer data, GClosure *) { delete static_cast<ViewOwner *>(data); }, GConnectFlags{});
+  connect(view, "load-changed", on_load_changed,
+          std::make_unique<ViewOwner>(ViewOwner{parts, config.label}));
   return view;
 }
 

@@ -99,12 +99,10 @@ void run_print_dialog(App &app, const std::string &label, const std::string &fol
   auto operation = adopt(webkit_print_operation_new(view));
   use_document_page_setup(operation.get());
   propose_output_file(operation.get(), window, folder);
-  auto *pending = new PendingPrint{std::move(responder), {}};
+  auto owned = std::make_unique<PendingPrint>(PendingPrint{std::move(responder), {}});
+  PendingPrint *pending = owned.get();
   connect(operation.get(), "failed", on_print_failed, pending);
-  g_signal_connect_data(
-      operation.get(), "finished", reinterpret_cast<GCallback>(on_print_finished), pending,
-      [](gpointer data, GClosure *) { delete static_cast<PendingPrint *>(data); },
-      GConnectFlags{});
+  connect(operation.get(), "finished", on_print_finished, std::move(owned));
   // WebKit keeps the operation alive while it prints; the last reference ends the wait.
   if (webkit_print_operation_run_dialog(operation.get(), window) ==
       WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
@@ -135,10 +133,10 @@ Service webview_service() {
   service.name = "webview";
   // window.print() becomes the asynchronous print request of this web view.
   service.page_script = R"js((() => {
-  const post = (cmd, args) => window.__PENWICK_BRIDGE__.invoke(cmd, args);
+  const { invoke } = window.__PENWICK_BRIDGE__; // the bridge's script runs first
   Object.defineProperty(window, 'print', {
     configurable: true, writable: true,
-    value: function print() { post('webview.print', { label: 'main' }).catch(() => {}); },
+    value: function print() { invoke('webview.print', { label: 'main' }).catch(() => {}); },
   });
 })();)js";
   service.operations = {{"webview.print", print}};

@@ -9,7 +9,7 @@
 #include <gio/gio.h>
 
 #include "../recording_app.h"
-#include "services.h"
+#include "platform/backend.h"
 
 namespace penwick {
 namespace {

@@ -1,13 +1,15 @@
 // The window part: read and set the title, toggle maximized. Nothing else that changes the
 // window is offered to the page.
-#include "platform/builtin_services.h"
-
-#include "platform/main_window.h"
 #include "service_args.h"
+#include "services/services.h"
 
-namespace penwick::platform {
+namespace penwick {
 
 namespace {
+
+using platform::App;
+using platform::ServiceCall;
+using platform::Window;
 
 Window *window_of(App &app, ServiceCall &call) {
   auto label = string_field(call, "label");
@@ -39,8 +41,8 @@ void toggle_maximize(App &app, ServiceCall &call) {
 
 } // namespace
 
-Service window_service() {
-  Service service;
+platform::Service window_service() {
+  platform::Service service;
   service.name = "window";
   service.operations = {
       {"window.title", title},
@@ -50,14 +52,4 @@ Service window_service() {
   return service;
 }
 
-GtkWindow *native_window(App &app, const std::string &label) {
-  auto *window = dynamic_cast<MainWindow *>(app.get_window(label));
-  return window ? window->gtk_window() : nullptr;
-}
-
-WebKitWebView *native_web_view(App &app, const std::string &label) {
-  auto *window = dynamic_cast<MainWindow *>(app.get_window(label));
-  return window ? window->web_view() : nullptr;
-}
-
-} // namespace penwick::platform
+} // namespace penwick

@@ -1,6 +1,7 @@
 // The portable face of Penwick's web-view application shell. Nothing here includes GTK, GLib or
-// WebKit: the application code (run, the dispatcher, the menu, the run-event handler) and the
-// unit tests see only these types; the GTK/WebKitGTK backend implements them in this directory.
+// WebKit: the application code (run, the dispatcher, the menu, the run-event handler, the
+// services) and the unit tests see only these types; the GTK/WebKitGTK backend in
+// `platform/` implements them. The namespace names the layer these types describe.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/context.h"
+#include "shell_api/context.h"
 
 namespace penwick::platform {
 
@@ -169,19 +170,22 @@ public:
   Builder &invoke_handler(CommandDispatcher dispatcher);
   Builder &setup(SetupHook hook);
 
-  // Builds the application from the configuration and the context; the backend lives in
-  // this directory. The result runs the event loop and never returns.
+  // The application that a backend built from the configuration: runs the event loop and
+  // never returns.
   class Built {
   public:
     virtual ~Built() = default;
     [[noreturn]] virtual void run(RunEventHandler handler) = 0;
   };
-  Result<std::unique_ptr<Built>> build(Context context);
 
   std::vector<Service> services_;
   ManagedValues state_;
   CommandDispatcher dispatcher_;
   SetupHook setup_;
 };
+
+// A backend: turns the configuration and the application context into the running
+// application. The composition root hands the platform's to `run`.
+using BuildApp = std::function<Result<std::unique_ptr<Builder::Built>>(Builder, Context)>;
 
 } // namespace penwick::platform

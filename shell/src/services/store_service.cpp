@@ -6,7 +6,7 @@
 #include "key_value_store.h"
 #include "resources.h"
 #include "service_args.h"
-#include "services.h"
+#include "services/services.h"
 #include "store_file.h"
 
 namespace penwick {
@@ -23,16 +23,19 @@ struct LoadedStores {
   std::map<std::filesystem::path, std::int64_t> rids;
 };
 
-platform::Result<std::shared_ptr<KeyValueStore>> store_of(ServiceCall &call) {
+platform::Result<std::shared_ptr<KeyValueStore>> store_of(App &app, ServiceCall &call) {
   using Outcome = platform::Result<std::shared_ptr<KeyValueStore>>;
   auto rid = integer_field(call, "rid");
   if (!rid) return Outcome::failure(rid.error());
-  auto store = resources().get_as<KeyValueStore>(rid.value());
-  if (!store) return Outcome::failure("resource id " + std::to_string(rid.value()) + " is invalid");
+  ResourceTable *table = resources_of(app);
+  auto store = table ? table->get_as<KeyValueStore>(rid.value()) : nullptr;
+  if (!store) return Outcome::failure(invalid_resource(rid.value()));
   return store;
 }
 
 void load(LoadedStores &loaded, App &app, ServiceCall &call) {
+  ResourceTable *table = resources_for(app, call);
+  if (!table) return;
   auto name = string_field(call, "path");
   if (refused(name, call)) return;
   auto data_dir = app_data_dir(app.context().identifier);
@@ -41,17 +44,16 @@ void load(LoadedStores &loaded, App &app, ServiceCall &call) {
   auto path = store_path(*data_dir, name.value());
   if (refused(path, call)) return;
   if (auto known = loaded.rids.find(path.value()); known != loaded.rids.end()) {
-    if (resources().get_as<KeyValueStore>(known->second))
-      return call.responder->resolve(known->second);
+    if (table->get_as<KeyValueStore>(known->second)) return call.responder->resolve(known->second);
     loaded.rids.erase(known);
   }
-  const auto rid = resources().add(std::make_shared<KeyValueStore>(path.value()));
+  const auto rid = table->add(std::make_shared<KeyValueStore>(path.value()));
   loaded.rids.emplace(path.value(), rid);
   call.responder->resolve(rid);
 }
 
-void get(App &, ServiceCall &call) {
-  auto store = store_of(call);
+void get(App &app, ServiceCall &call) {
+  auto store = store_of(app, call);
   if (refused(store, call)) return;
   auto key = string_field(call, "key");
   if (refused(key, call)) return;
@@ -59,8 +61,8 @@ void get(App &, ServiceCall &call) {
   call.responder->resolve(Json::array({value ? *value : Json(nullptr), value.has_value()}));
 }
 
-void set(App &, ServiceCall &call) {
-  auto store = store_of(call);
+void set(App &app, ServiceCall &call) {
+  auto store = store_of(app, call);
   if (refused(store, call)) return;
   auto key = string_field(call, "key");
   if (refused(key, call)) return;
@@ -69,38 +71,40 @@ void set(App &, ServiceCall &call) {
   call.responder->resolve(nullptr);
 }
 
-void erase(App &, ServiceCall &call) {
-  auto store = store_of(call);
+void erase(App &app, ServiceCall &call) {
+  auto store = store_of(app, call);
   if (refused(store, call)) return;
   auto key = string_field(call, "key");
   if (refused(key, call)) return;
   call.responder->resolve(store.value()->erase(key.value()));
 }
 
-void clear(App &, ServiceCall &call) {
-  auto store = store_of(call);
+void clear(App &app, ServiceCall &call) {
+  auto store = store_of(app, call);
   if (refused(store, call)) return;
   store.value()->clear();
   call.responder->resolve(nullptr);
 }
 
-void entries(App &, ServiceCall &call) {
-  auto store = store_of(call);
+void entries(App &app, ServiceCall &call) {
+  auto store = store_of(app, call);
   if (refused(store, call)) return;
   call.responder->resolve(store.value()->entries());
 }
 
-void save(App &, ServiceCall &call) {
-  auto store = store_of(call);
+void save(App &app, ServiceCall &call) {
+  auto store = store_of(app, call);
   if (refused(store, call)) return;
   auto saved = store.value()->save();
   if (!saved) return call.responder->reject(saved.error());
   call.responder->resolve(nullptr);
 }
 
-void save_all_at_exit(LoadedStores &loaded) {
+void save_all_at_exit(LoadedStores &loaded, App &app) {
+  ResourceTable *table = resources_of(app);
+  if (!table) return;
   for (const auto &[path, rid] : loaded.rids)
-    if (auto store = resources().get_as<KeyValueStore>(rid)) (void)store->save_if_changed();
+    if (auto store = table->get_as<KeyValueStore>(rid)) (void)store->save_if_changed();
 }
 
 } // namespace
@@ -118,7 +122,7 @@ platform::Service key_value_store_service() {
       {"store.entries", entries},
       {"store.save", save},
   };
-  service.on_exit = [loaded](App &) { save_all_at_exit(*loaded); };
+  service.on_exit = [loaded](App &app) { save_all_at_exit(*loaded, app); };
   return service;
 }
 

@@ -2,10 +2,9 @@
 // through the message channel it opened for them.
 #include <chrono>
 
-#include "platform/file_watch.h"
 #include "resources.h"
 #include "service_args.h"
-#include "services.h"
+#include "services/services.h"
 
 namespace penwick {
 
@@ -22,7 +21,9 @@ std::chrono::milliseconds delay_of(const Json &options) {
   return std::chrono::milliseconds(static_cast<std::int64_t>(delay->get<double>()));
 }
 
-void watch(App &app, ServiceCall &call) {
+void watch(const StartWatch &start_watch, App &app, ServiceCall &call) {
+  ResourceTable *table = resources_for(app, call);
+  if (!table) return;
   auto paths = strings_field(call, "paths");
   if (refused(paths, call)) return;
   auto channel = integer_field(call, "channel");
@@ -33,26 +34,32 @@ void watch(App &app, ServiceCall &call) {
   auto report = [&app, window = call.window, channel = channel.value()](const Json &event) {
     (void)app.deliver(window, channel, event);
   };
-  auto started = platform::FileWatch::start(paths.value(), delay_of(options_field(call, "options")),
-                                            std::move(report));
+  auto started =
+      start_watch(paths.value(), delay_of(options_field(call, "options")), std::move(report));
   if (refused(started, call)) return;
-  call.responder->resolve(resources().add(started.value()));
+  call.responder->resolve(table->add(started.value()));
 }
 
-void unwatch(App &, ServiceCall &call) {
+void unwatch(App &app, ServiceCall &call) {
+  ResourceTable *table = resources_for(app, call);
+  if (!table) return;
   auto rid = integer_field(call, "rid");
   if (refused(rid, call)) return;
-  if (!resources().get_as<platform::FileWatch>(rid.value()) || !resources().close(rid.value()))
-    return call.responder->reject("resource id " + std::to_string(rid.value()) + " is invalid");
+  if (!table->get_as<Watch>(rid.value()) || !table->close(rid.value()))
+    return call.responder->reject(invalid_resource(rid.value()));
   call.responder->resolve(nullptr);
 }
 
 } // namespace
 
-platform::Service file_system_service() {
+platform::Service file_system_service(StartWatch start_watch) {
   platform::Service service;
   service.name = "fs";
-  service.operations = {{"fs.watch", watch}, {"fs.unwatch", unwatch}};
+  service.operations = {
+      {"fs.watch", [start_watch = std::move(start_watch)](
+                       App &app, ServiceCall &call) { watch(start_watch, app, call); }},
+      {"fs.unwatch", unwatch},
+  };
   return service;
 }
 

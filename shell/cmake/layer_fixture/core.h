@@ -1,0 +1,3 @@
+// A core header that reaches for GLib.
+#pragma once
+#include <glib.h>

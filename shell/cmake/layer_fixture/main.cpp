@@ -1,0 +1,2 @@
+// The composition root may include the platform layer.
+#include "platform/backend.h"

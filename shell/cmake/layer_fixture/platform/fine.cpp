@@ -1,0 +1,2 @@
+// The platform layer may include GTK.
+#include <gtk/gtk.h>

@@ -1,0 +1,2 @@
+// Core code that reaches into the platform layer.
+#include "platform/bridge.h"
