@@ -343,10 +343,17 @@ export class App {
 
   /** The X window id of the app's visible top-level window, for xdotool and xwininfo. */
   async xWindowId() {
+    if (this.mainWindowId) return this.mainWindowId;
     const pid = await this.appPid();
     const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]);
     const ids = stdout.split('\n').filter(Boolean);
     if (!ids.length) throw new Error(`no visible window of pid ${pid}`);
+    // Dialogs of the app are visible windows of the same process; only the application's own
+    // window carries GTK's application id.
+    for (const id of ids) {
+      const { stdout: prop } = await run('xprop', ['-id', id, '_GTK_APPLICATION_ID']).catch(() => ({ stdout: '' }));
+      if (prop.includes('"com.penwick.app"')) return (this.mainWindowId = id);
+    }
     return ids[ids.length - 1];
   }
 
