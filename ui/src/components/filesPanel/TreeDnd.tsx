@@ -1,27 +1,17 @@
-import {
-  closestCenter,
-  DndContext,
-  KeyboardSensor,
-  PointerSensor,
-  useSensor,
-  useSensors,
-  type DragEndEvent,
-} from '@dnd-kit/core';
-import { sortableKeyboardCoordinates, SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { closestCenter, DndContext, type DragEndEvent } from '@dnd-kit/core';
+import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import type { ReactNode } from 'react';
 import { dropTreeRow } from '@/commands/treeCommands';
+import { useDragSensors } from '@/hooks/useDragSensors';
 
 /** The end of a row's drag (a cancelled drag never arrives here): the drop rule, then the move. */
 export function handleTreeDragEnd({ active, over }: Pick<DragEndEvent, 'active' | 'over'>): void {
   dropTreeRow(String(active.id), over ? String(over.id) : null);
 }
 
-/** The drag and drop around the tree: a press becomes a drag only after 5 px, so clicks still reach the rows. */
+/** The drag and drop around the tree's rows. */
 export function TreeDnd({ children }: { children: ReactNode }) {
-  const sensors = useSensors(
-    useSensor(PointerSensor, { activationConstraint: { distance: 5 } }),
-    useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
-  );
+  const sensors = useDragSensors();
   return (
     <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={handleTreeDragEnd}>
       {children}

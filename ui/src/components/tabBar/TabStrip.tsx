@@ -1,20 +1,10 @@
 import { useLayoutEffect, useRef, type MouseEvent, type RefObject } from 'react';
-import {
-  closestCenter,
-  DndContext,
-  KeyboardSensor,
-  PointerSensor,
-  useSensor,
-  useSensors,
-  type DragEndEvent,
-} from '@dnd-kit/core';
-import { horizontalListSortingStrategy, SortableContext, sortableKeyboardCoordinates } from '@dnd-kit/sortable';
+import { closestCenter, DndContext, type DragEndEvent } from '@dnd-kit/core';
+import { horizontalListSortingStrategy, SortableContext } from '@dnd-kit/sortable';
+import { useDragSensors } from '@/hooks/useDragSensors';
 import { orderAfterDrop, revealOffset, showsLeftSeparator } from '@/lib/tabStrip';
 import { useEditorStore } from '@/stores/editorStore';
 import { SortableTab } from './SortableTab';
-
-/** A press becomes a drag only after this much movement, so a short press stays a click. */
-const DRAG_DISTANCE = 5;
 
 function handleTabDragEnd({ active, over }: DragEndEvent): void {
   const { tabs, reorderTabs } = useEditorStore.getState();
@@ -46,10 +36,7 @@ export function TabStrip() {
   const activeTabId = useEditorStore((s) => s.activeTabId);
   const setActiveTab = useEditorStore((s) => s.setActiveTab);
   const strip = useRef<HTMLDivElement>(null);
-  const sensors = useSensors(
-    useSensor(PointerSensor, { activationConstraint: { distance: DRAG_DISTANCE } }),
-    useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
-  );
+  const sensors = useDragSensors();
   useRevealActive(strip, activeTabId, tabs.length);
 
   return (
