@@ -104,3 +104,8 @@ export async function clickAt(window, point, button = 1) {
   await xdotool('mousemove', '--window', window, point.x, point.y);
   await xdotool('click', button);
 }
+
+/** Waits until `check` resolves true (a throw counts as not yet). */
+export async function waitUntil(check, what, timeoutMs = 15000) {
+  await until(() => check().catch((e) => e), (v) => v === true, what, timeoutMs);
+}

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
+import { until } from './desktop.mjs';
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -25,17 +26,6 @@ const editorState = `
 async function windowName(app) {
   const { stdout } = await run('xdotool', ['getwindowname', await app.xWindowId()]);
   return stdout.trim();
-}
-
-async function until(read, check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let value;
-  while (Date.now() < deadline) {
-    value = await read();
-    if (check(value)) return value;
-    await sleep(100);
-  }
-  assert.fail(`timed out waiting for ${what}; last: ${JSON.stringify(value)}`);
 }
 
 describe('editor', () => {

@@ -6,20 +6,9 @@ import { access, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
-import { sleep, windowsNamed, xdotool } from './desktop.mjs';
+import { sleep, waitUntil, windowsNamed, xdotool } from './desktop.mjs';
 
 const exists = (path) => access(path).then(() => true, () => false);
-
-async function waitUntil(check, what, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < deadline) {
-    last = await check().catch((e) => e);
-    if (last === true) return;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${last})`);
-}
 
 /** A workspace of three root files, a folder "Notes" with two files, and a missing file. */
 async function writeWorkspace(dir) {

@@ -288,8 +288,13 @@ export class App {
   installInvoke() {
     return this.executeScript(`
       if (window.__e2eInvoke) return;
+      // Builds before the bridge script held a call key took plain messages (the benchmark's
+      // baseline runs one).
+      const call = window.__PENWICK_BRIDGE__
+        ? (cmd, args) => window.__PENWICK_BRIDGE__.invoke(cmd, args)
+        : (cmd, args) => window.webkit.messageHandlers.penwick.postMessage(JSON.stringify({ cmd, args }));
       window.__e2eInvoke = (cmd, args) =>
-        window.__PENWICK_BRIDGE__.invoke(cmd, args).then(
+        call(cmd, args).then(
           (value) => ({ ok: true, value }),
           (e) => ({ ok: false, error: typeof e === 'string' ? e : e.message }));`);
   }

@@ -8,56 +8,12 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
+import { pressKeys, waitForNoWindow, waitForWindow, windowsNamed } from './desktop.mjs';
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const xdotool = (...args) => run('xdotool', args.map(String));
-
-// Visible windows of the app whose name is exactly `title`.
-async function windowsNamed(pid, title) {
-  let ids = [];
-  try {
-    const { stdout } = await xdotool('search', '--onlyvisible', '--pid', pid, '--name', '.');
-    ids = stdout.split('\n').filter(Boolean);
-  } catch {
-    return []; // xdotool exits 1 when nothing matches
-  }
-  const named = [];
-  for (const id of ids) {
-    const name = await xdotool('getwindowname', id).then((r) => r.stdout.trim(), () => '');
-    if (name === title) named.push(id);
-  }
-  return named;
-}
-
-async function waitForWindow(pid, title, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    const found = await windowsNamed(pid, title);
-    if (found.length) return found[found.length - 1];
-    await sleep(100);
-  }
-  throw new Error(`no window named ${title}`);
-}
-
-async function waitForNoWindow(pid, title, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    if (!(await windowsNamed(pid, title)).length) return;
-    await sleep(100);
-  }
-  throw new Error(`window named ${title} is still open`);
-}
-
-// Keys go to whatever has the X focus, as a user's would.
-async function pressKeys(window, ...keys) {
-  await xdotool('windowfocus', '--sync', window);
-  for (const key of keys) {
-    await xdotool('key', '--clearmodifiers', key);
-    await sleep(60);
-  }
-}
 
 async function typeText(window, text) {
   await xdotool('windowfocus', '--sync', window);

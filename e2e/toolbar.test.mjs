@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
+import { until } from './desktop.mjs';
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -23,17 +24,6 @@ const editorState = `
   const { from, to } = view.state.selection.main;
   return { text: view.state.doc.toString(), from, to, focused: view.hasFocus,
            active: document.activeElement && document.activeElement.tagName };`;
-
-async function until(read, check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let value;
-  while (Date.now() < deadline) {
-    value = await read();
-    if (check(value)) return value;
-    await sleep(100);
-  }
-  assert.fail(`timed out waiting for ${what}; last: ${JSON.stringify(value)}`);
-}
 
 describe('toolbar', () => {
   let app;

@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
+import { waitUntil } from './desktop.mjs';
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -52,17 +53,6 @@ const title = async (app) => (await app.invoke('window.title', { label: 'main' }
 const editorText = (app) =>
   app.executeScript(`return [...document.querySelectorAll('.cm-content .cm-line')].map((l) => l.textContent).join('\\n');`);
 const statusText = (app) => app.executeScript(`return document.querySelector('[data-testid="status-bar"]').textContent;`);
-
-async function waitUntil(check, what, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < deadline) {
-    last = await check().catch((e) => e);
-    if (last === true) return;
-    await sleep(150);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${last})`);
-}
 
 async function findFile(dir, name) {
   for (const entry of await readdir(dir, { withFileTypes: true, recursive: true })) {
