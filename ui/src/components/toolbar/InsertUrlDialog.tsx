@@ -1,4 +1,5 @@
 import { useEffect, useRef, type KeyboardEvent } from 'react';
+import { DialogBackdrop } from '@/components/dialogs/DialogBackdrop';
 import type { InsertUrlType } from './insertUrl';
 
 export interface InsertUrlDialogProps {
@@ -27,38 +28,36 @@ export function InsertUrlDialog({ type, url, onUrlChange, onInsert, onClose }: I
   };
 
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/40" onClick={onClose}>
-      <div
-        className="bg-[var(--color-surface0)] border border-[var(--color-border)] rounded-lg p-4 shadow-xl w-80"
-        onClick={(event) => event.stopPropagation()}
-      >
-        <h3 className="text-[var(--color-text)] text-sm font-medium mb-3">{HEADINGS[type]}</h3>
-        <input
-          ref={fieldRef}
-          type="text"
-          value={url}
-          placeholder={PLACEHOLDERS[type]}
-          onChange={(event) => onUrlChange(event.target.value)}
-          onKeyDown={onKeyDown}
-          className="w-full px-2 py-1.5 text-sm bg-[var(--color-base)] border border-[var(--color-border)] rounded text-[var(--color-text)] outline-none focus:border-[var(--color-accent)]"
-        />
-        <div className="flex justify-end gap-2 mt-3">
-          <button
-            type="button"
-            onClick={onClose}
-            className="px-3 py-1 text-xs rounded text-[var(--color-subtext0)] hover:bg-[var(--color-surface1)] cursor-pointer"
-          >
-            Cancel
-          </button>
-          <button
-            type="button"
-            onClick={onInsert}
-            className="px-3 py-1 text-xs rounded bg-[var(--color-accent)] text-[var(--color-base)] hover:opacity-90 cursor-pointer"
-          >
-            Insert
-          </button>
-        </div>
+    <DialogBackdrop
+      onClose={onClose}
+      panelClassName="bg-[var(--color-surface0)] border border-[var(--color-border)] rounded-lg p-4 shadow-xl w-80"
+    >
+      <h3 className="text-[var(--color-text)] text-sm font-medium mb-3">{HEADINGS[type]}</h3>
+      <input
+        ref={fieldRef}
+        type="text"
+        value={url}
+        placeholder={PLACEHOLDERS[type]}
+        onChange={(event) => onUrlChange(event.target.value)}
+        onKeyDown={onKeyDown}
+        className="w-full px-2 py-1.5 text-sm bg-[var(--color-base)] border border-[var(--color-border)] rounded text-[var(--color-text)] outline-none focus:border-[var(--color-accent)]"
+      />
+      <div className="flex justify-end gap-2 mt-3">
+        <button
+          type="button"
+          onClick={onClose}
+          className="px-3 py-1 text-xs rounded text-[var(--color-subtext0)] hover:bg-[var(--color-surface1)] cursor-pointer"
+        >
+          Cancel
+        </button>
+        <button
+          type="button"
+          onClick={onInsert}
+          className="px-3 py-1 text-xs rounded bg-[var(--color-accent)] text-[var(--color-base)] hover:opacity-90 cursor-pointer"
+        >
+          Insert
+        </button>
       </div>
-    </div>
+    </DialogBackdrop>
   );
 }
