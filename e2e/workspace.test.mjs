@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
-import { waitUntil } from './desktop.mjs';
+import { pressKeys as pressWindowKeys, waitUntil } from './desktop.mjs';
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -21,10 +21,10 @@ async function visibleWindows(app) {
 }
 
 /** Sends keys to the app's main window, as typed on the keyboard. */
+// Real key events through the X server into the app's window. (Events sent to the window
+// itself fail once Ctrl+Q has destroyed it, before the key releases are sent.)
 async function pressKeys(app, ...keys) {
-  const window = await app.xWindowId();
-  await xdotool('windowfocus', '--sync', window);
-  await xdotool('key', '--window', window, '--clearmodifiers', ...keys);
+  await pressWindowKeys(await app.xWindowId(), ...keys);
 }
 
 /**
