@@ -105,7 +105,8 @@ describe('skeleton', () => {
     // The text is made in the page: the driver's own channel is far slower than the bridge.
     const result = await app.executeAsyncScript(`
       const [path, line, count, done] = arguments;
-      const text = line.repeat(count);
+      // A BOM stays in the text, as the file holds it.
+      const text = '\\uFEFF' + line.repeat(count);
       (async () => {
         const written = await window.__e2eInvoke('write_file', { path, content: text });
         const read = await window.__e2eInvoke('read_file', { path });
@@ -117,7 +118,7 @@ describe('skeleton', () => {
       same: true,
       refused: { ok: false, error: 'Command Write_file not found' },
     });
-    assert.equal(await readFile(path, 'utf8'), line.repeat(count));
+    assert.equal(await readFile(path, 'utf8'), '\uFEFF' + line.repeat(count));
     const forged = await app.executeAsyncScript(`
       const done = arguments[0];
       fetch('/__penwick/ipc', { method: 'POST', body: '{"cmd":"get_opened_files"}' })

@@ -11,7 +11,10 @@ std::string bridge_page_script() {
   const handler = window.webkit.messageHandlers.penwick;
   const postMessage = handler.postMessage.bind(handler);
   const fetchFromShell = window.fetch.bind(window);
-  const settle = (reply) => (reply[0] ? reply[1] : Promise.reject(reply[1]));
+  // A large string comes as its pieces, flagged by a third element.
+  const join = Function.prototype.call.bind(Array.prototype.join);
+  const value = (reply) => (reply[2] === true ? join(reply[1], '') : reply[1]);
+  const settle = (reply) => (reply[0] ? value(reply) : Promise.reject(value(reply)));
   const viaMessage = (message) => postMessage(key + message).then(settle);
   const viaPost = (message) =>
     fetchFromShell(')js" + bridge_path + R"js(', {

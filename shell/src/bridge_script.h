@@ -3,7 +3,8 @@
 // `send(json text)` (promises of the result, rejected with the error text) and the style nonce
 // of the content policy. A large write_file goes as its text itself, posted with the path in the
 // header "Penwick-Write"; other messages of `large_message` bytes and more are posted as JSON,
-// the rest go to the script message handler "penwick" after the call key.
+// the rest go to the script message handler "penwick" after the call key. A large string result
+// comes back in pieces, which the script joins.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "platform/bridge.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <webkit2/webkit2.h>
 
 #include "bridge_message.h"
+#include "bridge_script.h"
 #include "router.h"
 #include "page_secrets.h"
 #include "random_token.h"
@@ -89,8 +91,34 @@ struct ReplyUnref {
   }
 };
 
-// The reply value in the page's terms. A string result (a whole document) becomes a JS
-// string straight from its bytes, without a JSON text in between.
+bool is_large_string(const Json &value) {
+  return value.is_string() && value.get_ref<const std::string &>().size() >= large_message;
+}
+
+// A large string (a whole document) as an array of pieces of at most 16 KiB, each cut at a
+// character boundary, which the page's bridge script joins. WebKit carries many small strings
+// to the page several times faster than one large one (10 MB: ~0.1 s against ~0.5 s here).
+GObjectPtr<JSCValue> to_js_pieces(JSCContext *js, const std::string &text) {
+  constexpr std::size_t piece = 16 * 1024;
+  GPtrArray *pieces = g_ptr_array_new_with_free_func(g_object_unref);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.size(), at + piece);
+    while (end > at && end < text.size() &&
+           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;
+    if (end == at) // not UTF-8: no boundary to keep
+      end = std::min(text.size(), at + piece);
+    GBytesPtr bytes(g_bytes_new(text.data() + at, end - at));
+    g_ptr_array_add(pieces, jsc_value_new_string_from_bytes(js, bytes.get()));
+    at = end;
+  }
+  auto array = adopt(jsc_value_new_array_from_garray(js, pieces));
+  g_ptr_array_unref(pieces);
+  return array;
+}
+
+// The reply value in the page's terms. A string result becomes a JS string straight from its
+// bytes, without a JSON text in between.
 GObjectPtr<JSCValue> to_js(JSCContext *js, Json value) {
   if (value.is_string()) {
     auto bytes = bytes_from(std::move(value.get_ref<std::string &>()));
@@ -104,10 +132,14 @@ GObjectPtr<JSCValue> to_js(JSCContext *js, Json value) {
 
 // Every reply resolves with [true, value] or [false, error text]; the page's bridge script turns
 // the second into a rejection. (A rejection of the reply itself would carry the text only up
-// to its first NUL character.)
-GObjectPtr<JSCValue> envelope(JSCContext *js, bool ok, const GObjectPtr<JSCValue> &value) {
+// to its first NUL character.) A large string goes as [ok, its pieces, true].
+GObjectPtr<JSCValue> envelope(JSCContext *js, bool ok, Json value) {
+  if (is_large_string(value))
+    return adopt(jsc_value_new_array(js, G_TYPE_BOOLEAN, ok ? TRUE : FALSE, JSC_TYPE_VALUE,
+                                     to_js_pieces(js, value.get_ref<const std::string &>()).get(),
+                                     G_TYPE_BOOLEAN, TRUE, G_TYPE_NONE));
   return adopt(jsc_value_new_array(js, G_TYPE_BOOLEAN, ok ? TRUE : FALSE, JSC_TYPE_VALUE,
-                                   value.get(), G_TYPE_NONE));
+                                   to_js(js, std::move(value)).get(), G_TYPE_NONE));
 }
 
 std::shared_ptr<Responder> reply_responder(WebKitScriptMessageReply *raw_reply, JSCContext *js) {
@@ -115,8 +147,8 @@ std::shared_ptr<Responder> reply_responder(WebKitScriptMessageReply *raw_reply, 
                                                   ReplyUnref{});
   std::shared_ptr<JSCContext> context(retain(js).release(), GObjectUnref{});
   return std::make_shared<OnceResponder>([reply, context](Json value, bool failed) {
-    auto js_value = to_js(context.get(), failed ? Json(error_text(value)) : std::move(value));
-    auto answer = envelope(context.get(), !failed, js_value);
+    auto answer =
+        envelope(context.get(), !failed, failed ? Json(error_text(value)) : std::move(value));
     webkit_script_message_reply_return_value(reply.get(), answer.get());
   });
 }
