@@ -203,13 +203,22 @@ describe('skeleton', () => {
       }, true);`);
     const window = await app.xWindowId();
     await run('xdotool', ['windowfocus', '--sync', window]);
-    for (const keys of ['ctrl+shift+p', 'ctrl+shift+l']) await run('xdotool', ['key', keys]);
-    await app.waitFor('window.__recorded.length >= 3', 5000);
-    await new Promise((r) => setTimeout(r, 300));
+    const pressed = async (keys, count) => {
+      await run('xdotool', ['key', keys]);
+      await app.waitFor(`window.__recorded.length >= ${count}`, 5000);
+    };
+    // The accelerator's event reaches the page after the key itself, so each key waits for what
+    // it must bring before the next is pressed. A second P comes last: its event follows any
+    // event that L could have caused, so when it is in, L's row is complete.
+    await pressed('ctrl+shift+p', 2);
+    await pressed('ctrl+shift+l', 3);
+    await pressed('ctrl+shift+p', 5);
     assert.deepEqual(await app.executeScript('return window.__recorded;'), [
       ['keydown', 'P'],
       ['menu-event', 'menu-toggle-preview'],
       ['keydown', 'L'],
+      ['keydown', 'P'],
+      ['menu-event', 'menu-toggle-preview'],
     ]);
   });
 });
