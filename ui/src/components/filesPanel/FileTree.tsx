@@ -1,4 +1,5 @@
 import { useEditorStore } from '@/stores/editorStore';
+import { useTabHeads } from '@/stores/tabHeads';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import type { FileNode } from '@/types';
 import { FileItem } from './FileItem';
@@ -8,7 +9,7 @@ import { SortableList, TreeDnd } from './TreeDnd';
 
 /** The ids of the active tab's file and of the files whose first tab is dirty. */
 function useTabMarks(): { activeFileId: string | undefined; isDirty: (fileId: string) => boolean } {
-  const tabs = useEditorStore((s) => s.tabs);
+  const tabs = useTabHeads();
   const activeTabId = useEditorStore((s) => s.activeTabId);
   return {
     activeFileId: tabs.find((t) => t.id === activeTabId)?.fileId,

@@ -1,5 +1,5 @@
 import { tabDisplayName, tabsByName } from '@/lib/tabStrip';
-import { useEditorStore } from '@/stores/editorStore';
+import { useTabHeads } from '@/stores/tabHeads';
 
 export interface AllTabsMenuProps {
   onChoose: (id: string) => void;
@@ -8,7 +8,7 @@ export interface AllTabsMenuProps {
 
 /** The list of every open tab by name, dropped down under the toggle. */
 export function AllTabsMenu({ onChoose, onClose }: AllTabsMenuProps) {
-  const tabs = useEditorStore((s) => s.tabs);
+  const tabs = useTabHeads();
   return (
     <div
       data-testid="all-tabs-menu"

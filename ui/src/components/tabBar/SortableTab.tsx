@@ -3,10 +3,10 @@ import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { X } from 'lucide-react';
 import { tabLabel, tabTooltip } from '@/lib/tabStrip';
-import type { Tab } from '@/types';
+import type { TabHead } from '@/stores/tabHeads';
 
 export interface SortableTabProps {
-  tab: Tab;
+  tab: TabHead;
   index: number;
   isActive: boolean;
   showLeftSeparator: boolean;

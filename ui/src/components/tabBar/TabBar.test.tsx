@@ -1,3 +1,4 @@
+import { Profiler } from 'react';
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useEditorStore } from '@/stores/editorStore';
@@ -155,5 +156,29 @@ describe('the all-tabs list', () => {
     fireEvent.click(toggle());
     fireEvent.mouseLeave(screen.getByTestId('all-tabs-menu'));
     expect(screen.queryByTestId('all-tabs-menu')).toBeNull();
+  });
+});
+
+describe('the strip while the active tab is edited', () => {
+  it('renders again only when a caption changes, not on every keystroke, cursor move or scroll', () => {
+    let renders = 0;
+    render(
+      <Profiler id="tab-bar" onRender={() => renders++}>
+        <TabBar />
+      </Profiler>,
+    );
+    open('/n/a.md', '/n/c.md');
+    act(() => editor().setContent('first'));
+    expect(captions()).toEqual(['1. a.md', '2. \u2022 c.md']);
+    const settled = renders;
+    act(() => {
+      editor().setContent('first key');
+      editor().setCursor([0, 9]);
+      editor().setScrollTop(3);
+    });
+    expect(renders).toBe(settled);
+    act(() => editor().updateTab(editor().activeTabId, { filePath: '/n/b.md', isDirty: false }));
+    expect(captions()).toEqual(['1. a.md', '2. b.md']);
+    expect(renders).toBeGreaterThan(settled);
   });
 });

@@ -4,6 +4,7 @@ import { horizontalListSortingStrategy, SortableContext } from '@dnd-kit/sortabl
 import { useDragSensors } from '@/hooks/useDragSensors';
 import { orderAfterDrop, revealOffset, showsLeftSeparator } from '@/lib/tabStrip';
 import { useEditorStore } from '@/stores/editorStore';
+import { useTabHeads } from '@/stores/tabHeads';
 import { SortableTab } from './SortableTab';
 
 function handleTabDragEnd({ active, over }: DragEndEvent): void {
@@ -32,7 +33,7 @@ function useRevealActive(strip: RefObject<HTMLDivElement>, activeTabId: string, 
 }
 
 export function TabStrip() {
-  const tabs = useEditorStore((s) => s.tabs);
+  const tabs = useTabHeads();
   const activeTabId = useEditorStore((s) => s.activeTabId);
   const setActiveTab = useEditorStore((s) => s.setActiveTab);
   const strip = useRef<HTMLDivElement>(null);

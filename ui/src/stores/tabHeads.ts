@@ -1,0 +1,29 @@
+import { useState } from 'react';
+import type { Tab } from '@/types';
+import { useEditorStore, type EditorStoreState } from './editorStore';
+
+/** What the tab strip and the files panel show of a tab: none of it changes while typing. */
+export type TabHead = Pick<Tab, 'id' | 'fileId' | 'filePath' | 'isDirty'>;
+
+function sameHead(tab: Tab, head: TabHead): boolean {
+  return tab.id === head.id && tab.fileId === head.fileId && tab.filePath === head.filePath && tab.isDirty === head.isDirty;
+}
+
+/**
+ * A selector of the tabs' heads that returns the array it returned last while no head changed,
+ * so that a component using it does not render again on every keystroke, cursor move or scroll.
+ */
+export function createTabHeadsSelector(): (state: Pick<EditorStoreState, 'tabs'>) => readonly TabHead[] {
+  let last: readonly TabHead[] = [];
+  return ({ tabs }) => {
+    if (tabs.length === last.length && tabs.every((tab, i) => sameHead(tab, last[i]))) return last;
+    last = tabs.map(({ id, fileId, filePath, isDirty }) => ({ id, fileId, filePath, isDirty }));
+    return last;
+  };
+}
+
+/** The open tabs' heads, in strip order. */
+export function useTabHeads(): readonly TabHead[] {
+  const [select] = useState(createTabHeadsSelector);
+  return useEditorStore(select);
+}
