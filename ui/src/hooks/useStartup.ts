@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useLayoutEffect, useState } from 'react';
 import { getOpenedFiles, listen } from '@/platform';
 import { reportFileFailure } from '@/services/failureReport';
 import { useUpdateStore } from '@/stores/updateStore';
@@ -37,7 +37,9 @@ export function useStartup(
       checkForUpdates: () => useUpdateStore.getState().checkForUpdates(),
     }),
   );
-  useEffect(() => {
+  // Before the first paint rather than after it: the shell answers the first round trips while
+  // the page paints.
+  useLayoutEffect(() => {
     const detach = startup.attach();
     void startup.start();
     return detach;

@@ -86,6 +86,19 @@ describe('the start-up sequence', () => {
     expect(shell.opened).toEqual(['/before.md', '/announced-and-queued.pnws', '/after-collection.md']);
   });
 
+  it('collects the queue while the session is being restored, and opens it only after', async () => {
+    const shell = fakeShell();
+    shell.handOver('/q.md');
+    const startup = createStartup(shell.deps);
+    startup.attach();
+    const run = startup.start();
+    await vi.waitFor(() => expect(shell.deps.getOpenedFiles).toHaveBeenCalled());
+    expect(shell.opened).toEqual([]);
+    shell.restore.resolve();
+    await run;
+    expect(shell.opened).toEqual(['/q.md']);
+  });
+
   it('collects the queue only once the listener is in place', async () => {
     const shell = fakeShell();
     const inPlace = deferred();

@@ -94,9 +94,13 @@ export function createStartup(deps: StartupDeps): Startup {
   };
 
   const sequence = async () => {
+    // The queue is collected while the session comes back (a round trip saved on the way to the
+    // first document); nothing opens before both are done.
+    const collected = Promise.resolve(listener?.ready)
+      .then(() => deps.getOpenedFiles())
+      .then(queuedPaths, () => null);
     await deps.restoreSession().catch(() => {});
-    await listener?.ready;
-    const queued = await deps.getOpenedFiles().then(queuedPaths, () => null);
+    const queued = await collected;
     phase = 'opening-queued';
     const announcedMeanwhile = withoutQueued(early, queued ?? []);
     early = [];

@@ -272,6 +272,15 @@ describe('Editor takes over outside changes', () => {
     expect(activeTab().isDirty).toBe(false);
   });
 
+  it('gives a document opened into the untitled tab no undo step back to the empty text', () => {
+    const { view } = mountEditor();
+    act(() => void showTab({ filePath: '/d/a.md', content: 'opened' }));
+    expect(undoDepth(view().state)).toBe(0);
+    act(() => void undo(view()));
+    expect(view().state.doc.toString()).toBe('opened');
+    expect(activeTab()).toMatchObject({ content: 'opened', isDirty: false });
+  });
+
   it('puts back the stored cursor of a document that fills the untitled tab in place', () => {
     const { view } = mountEditor();
     const text = Array.from({ length: 300 }, (_, i) => `line ${i}`).join('\n');

@@ -4,7 +4,7 @@ import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
 import { isJsonPath } from '@/lib/paths';
 import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
-import { editorExtensions, languageFor, type EditorSettings } from './extensions';
+import { editorExtensions, languageFor, type EditorReports, type EditorSettings } from './extensions';
 import { cursorOf, restorePosition, topLinePosition } from './position';
 
 /** What the editor's ref receives: the view mounted right now, or null between builds. */
@@ -20,6 +20,7 @@ interface MountedView {
   view: EditorView;
   language: Compartment;
   isJson: boolean;
+  reports: EditorReports;
 }
 
 /** Reports an update to the store; returns the text it reported, if any. */
@@ -33,6 +34,21 @@ function reportUpdate(update: ViewUpdate, takingOver: boolean): string | null {
   }
   if (update.selectionSet) store.setCursor(cursorOf(update.state));
   return text;
+}
+
+/**
+ * A document that came into this tab in place (a file opened into the fresh tab, a workspace's
+ * first file) gets a state of its own, as a rebuild would give it: its cursor and top line, no
+ * undo step back to the text it replaced, and only the visible part parsed at once.
+ */
+function showOtherDocument(mounted: MountedView, content: string): void {
+  const settings = currentSettings();
+  mounted.isJson = settings.isJson;
+  mounted.view.setState(
+    EditorState.create({ doc: content, extensions: editorExtensions(settings, mounted.reports, mounted.language) }),
+  );
+  const tab = selectActiveTab(useEditorStore.getState());
+  restorePosition(mounted.view, tab.cursor, tab.scrollTop);
 }
 
 function reportScroll(view: EditorView): void {
@@ -82,7 +98,7 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
     const settings = currentSettings();
     const tab = selectActiveTab(useEditorStore.getState());
     const language = new Compartment();
-    const reports = {
+    const reports: EditorReports = {
       onUpdate: (update: ViewUpdate) => {
         const reported = reportUpdate(update, takingOverRef.current);
         if (reported !== null) viewTextRef.current = reported;
@@ -94,7 +110,7 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
       extensions: editorExtensions(settings, reports, language),
     });
     const view = new EditorView({ state, parent: host });
-    mountedRef.current = { view, language, isJson: settings.isJson };
+    mountedRef.current = { view, language, isJson: settings.isJson, reports };
     viewTextRef.current = tab.content;
     viewPathRef.current = tab.filePath;
     restorePosition(view, tab.cursor, tab.scrollTop);
@@ -108,21 +124,17 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
   useEffect(() => {
     const isOtherDocument = filePath !== viewPathRef.current;
     viewPathRef.current = filePath;
-    const view = mountedRef.current?.view;
-    if (!view || content === viewTextRef.current) return;
+    const mounted = mountedRef.current;
+    if (!mounted || content === viewTextRef.current) return;
     viewTextRef.current = content;
+    if (isOtherDocument) return showOtherDocument(mounted, content);
+    const { view } = mounted;
     if (view.state.doc.toString() === content) return;
     takingOverRef.current = true;
     try {
       view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: content } });
     } finally {
       takingOverRef.current = false;
-    }
-    // A document that came into this tab in place (a workspace's first file fills the fresh tab)
-    // brings its own cursor and top line, as a rebuild would put them back.
-    if (isOtherDocument) {
-      const tab = selectActiveTab(useEditorStore.getState());
-      restorePosition(view, tab.cursor, tab.scrollTop);
     }
   }, [content, filePath]);
 
