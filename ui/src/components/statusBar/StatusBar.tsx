@@ -1,4 +1,4 @@
-import { Fragment, useMemo, useState, type ReactNode } from 'react';
+import { Fragment, useDeferredValue, useMemo, useState, type ReactNode } from 'react';
 import { createWordCounter } from '@/lib/countWords';
 import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
 import { useUpdateStore } from '@/stores/updateStore';
@@ -23,9 +23,12 @@ export function StatusBar() {
   const tab = useEditorStore(selectActiveTab);
   const mode = useEditorStore((s) => s.mode);
   const updateAvailable = useUpdateStore((s) => s.updateAvailable);
-  // Counts only what changed since the last text: the bar redraws on every keystroke.
+  // Counts only what changed since the last text: the bar redraws on every keystroke. The count
+  // follows in a render of its own, after the keystroke's task: reading a large text the editor
+  // has just built costs milliseconds the key should not wait for.
   const [countWords] = useState(createWordCounter);
-  const words = useMemo(() => countWords(tab.content), [countWords, tab.content]);
+  const countedText = useDeferredValue(tab.content);
+  const words = useMemo(() => countWords(countedText), [countWords, countedText]);
   const [line, column] = tab.cursor;
 
   return (
