@@ -2,6 +2,7 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { fileURLToPath } from 'node:url';
+import { universalPseudoElements } from './ui/vite/universalPseudoElements';
 
 const uiRoot = fileURLToPath(new URL('./ui', import.meta.url));
 
@@ -10,6 +11,7 @@ export default defineConfig({
   base: '/',
   plugins: [react(), tailwindcss()],
   resolve: { alias: { '@': `${uiRoot}/src` } },
+  css: { postcss: { plugins: [universalPseudoElements()] } },
   build: {
     outDir: fileURLToPath(new URL('./dist', import.meta.url)),
     emptyOutDir: true,
