@@ -9,8 +9,17 @@ const run = promisify(execFile);
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const xdotool = (...args) => run('xdotool', args.map(String));
 
-/** Visible windows of the process whose name is exactly `title`. */
-export async function windowsNamed(pid, title) {
+// The window's type as GTK states it ("_NET_WM_WINDOW_TYPE_DIALOG", "…_POPUP_MENU"), or ''.
+async function windowType(id) {
+  const { stdout } = await run('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE']).catch(() => ({ stdout: '' }));
+  return /= (\S+)/.exec(stdout)?.[1] ?? '';
+}
+
+/**
+ * Visible dialogs of the process whose title is exactly `title`. The main window is no dialog:
+ * until the page names it, it is called "Penwick" as well, like the app's messages.
+ */
+export async function dialogsNamed(pid, title) {
   let ids = [];
   try {
     const { stdout } = await xdotool('search', '--onlyvisible', '--pid', pid, '--name', '.');
@@ -21,7 +30,7 @@ export async function windowsNamed(pid, title) {
   const named = [];
   for (const id of ids) {
     const name = await xdotool('getwindowname', id).then((r) => r.stdout.trim(), () => '');
-    if (name === title) named.push(id);
+    if (name === title && (await windowType(id)) === '_NET_WM_WINDOW_TYPE_DIALOG') named.push(id);
   }
   return named;
 }
@@ -40,12 +49,12 @@ export async function until(read, check, what, timeoutMs = 15000) {
 
 // A dialog of GTK can take seconds to map on a loaded machine.
 export async function waitForWindow(pid, title, timeoutMs = 20000) {
-  const found = await until(() => windowsNamed(pid, title), (ids) => ids.length > 0, `a window named ${title}`, timeoutMs);
+  const found = await until(() => dialogsNamed(pid, title), (ids) => ids.length > 0, `a dialog named ${title}`, timeoutMs);
   return found[found.length - 1];
 }
 
 export async function waitForNoWindow(pid, title, timeoutMs = 20000) {
-  await until(() => windowsNamed(pid, title), (ids) => ids.length === 0, `no window named ${title}`, timeoutMs);
+  await until(() => dialogsNamed(pid, title), (ids) => ids.length === 0, `no dialog named ${title}`, timeoutMs);
 }
 
 /** Visible windows of the process, named or not (menus and dialogs included). */
@@ -91,15 +100,11 @@ export async function confirmTypedLocation() {
   await tap(['Return']);
 }
 
-async function isMenu(id) {
-  const { stdout } = await run('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE']).catch(() => ({ stdout: '' }));
-  return stdout.includes('_NET_WM_WINDOW_TYPE_POPUP_MENU');
-}
-
 /** The process's menus that are shown now (of the menu bar, or a context menu). */
 export async function shownMenus(pid) {
   const menus = [];
-  for (const id of await visibleWindows(pid)) if (await isMenu(id)) menus.push(id);
+  for (const id of await visibleWindows(pid))
+    if ((await windowType(id)) === '_NET_WM_WINDOW_TYPE_POPUP_MENU') menus.push(id);
   return menus;
 }
 
@@ -180,15 +185,17 @@ export async function waitUntil(check, what, timeoutMs = 15000) {
 export async function recordMenuEvents(app) {
   await app.executeScript(`
     if (!window.__menuRecord) {
-      const record = (window.__menuRecord = { events: [], sentinel: false });
+      const record = (window.__menuRecord = { events: [], before: null, sentinel: false });
       const inbox = window.__PENWICK_IPC__;
       const emit = inbox.emit.bind(inbox);
       inbox.emit = (name, payload) => {
-        if (name === 'menu-event') record.events.push(payload);
         if (name === 'menu-event' && payload === 'menu-toggle-preview' && record.sentinel) {
           record.sentinel = false;
+          record.before = record.events;
+          record.events = [];
           return;
         }
+        if (name === 'menu-event') record.events.push(payload);
         emit(name, payload);
       };
       window.addEventListener('keydown', (e) => {
@@ -209,9 +216,7 @@ export async function menuEventsSoFar(app, window) {
   await app.executeScript('window.__menuRecord.sentinel = true;');
   await pressKeys(window, 'ctrl+shift+p');
   await app.waitFor('!window.__menuRecord.sentinel');
-  const events = await app.executeScript('return window.__menuRecord.events;');
-  await app.executeScript('window.__menuRecord.events = [];');
-  return events.slice(0, -1);
+  return app.executeScript('return window.__menuRecord.before;');
 }
 
 /**
