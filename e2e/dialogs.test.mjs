@@ -2,37 +2,10 @@
 // path typed straight after it, Return. Every key arrives, and GTK has nothing to complain of.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
-
-const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const xdotool = (...args) => run('xdotool', args.map(String));
-
-async function visibleWindows(pid) {
-  const { stdout } = await xdotool('search', '--onlyvisible', '--pid', pid).catch(() => ({ stdout: '' }));
-  return stdout.split('\n').filter(Boolean);
-}
-
-async function waitForDialog(pid, mainWindow) {
-  const deadline = Date.now() + 10000;
-  while (Date.now() < deadline) {
-    const dialog = (await visibleWindows(pid)).find((id) => id !== mainWindow);
-    if (dialog) return dialog;
-    await sleep(100);
-  }
-  assert.fail('no dialog appeared');
-}
-
-// GTK's file chooser takes a typed location only once typing has paused for 150 ms (its own
-// timer); a Return before that moves the list to the typed folder instead of answering.
-async function confirm() {
-  await sleep(300);
-  await xdotool('key', '--clearmodifiers', 'Return');
-}
+import { confirmTypedLocation, waitForNewWindow, waitForNoWindow, xdotool } from './desktop.mjs';
 
 describe('file dialogs from the keyboard', () => {
   let app;
@@ -56,7 +29,7 @@ describe('file dialogs from the keyboard', () => {
         .then((v) => { window.__answer = v; }, (e) => { window.__answer = 'error: ' + e; });`,
     [operation, options]);
   const answer = async () => {
-    await app.waitFor(`window.__answer !== 'pending'`, 10000);
+    await app.waitFor(`window.__answer !== 'pending'`, 20000);
     return app.executeScript('return window.__answer;');
   };
 
@@ -65,23 +38,23 @@ describe('file dialogs from the keyboard', () => {
       const path = join(app.dirs.files, name);
       await writeFile(path, `# ${name}\n`);
       await ask('dialog.open', { filters: [{ name: 'Markdown', extensions: ['md'] }] });
-      const dialog = await waitForDialog(pid, mainWindow);
+      const dialog = await waitForNewWindow(pid, [mainWindow], 'the open dialog');
       await xdotool('windowfocus', '--sync', dialog);
-      await sleep(800); // a user's look at the dialog: its "Recent" view has settled
       // One burst, as fast as the X server takes it: the location field opens under the keys.
       await xdotool('key', '--clearmodifiers', 'ctrl+l', 'type', '--delay', '5', path);
-      await confirm();
+      await confirmTypedLocation();
       assert.equal(await answer(), path);
+      await waitForNoWindow(pid, 'Open File');
     }
   });
 
   test('the save dialog takes a typed path in place of the proposed name', async () => {
     const path = join(app.dirs.files, 'saved as.md');
     await ask('dialog.save', { defaultPath: 'Untitled.md' });
-    const dialog = await waitForDialog(pid, mainWindow);
+    const dialog = await waitForNewWindow(pid, [mainWindow], 'the save dialog');
     await xdotool('windowfocus', '--sync', dialog);
     await xdotool('key', '--clearmodifiers', 'ctrl+a', 'type', '--delay', '5', path);
-    await confirm();
+    await xdotool('key', '--clearmodifiers', 'Return'); // no pause: the save dialog has no timer
     assert.equal(await answer(), path);
   });
 

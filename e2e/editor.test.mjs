@@ -9,10 +9,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
-import { until } from './desktop.mjs';
+import { menuEventsSoFar, recordMenuEvents, until } from './desktop.mjs';
 
 const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The editor's state, read from the mounted view (test-only access to the library's DOM link).
 const editorState = `
@@ -52,7 +51,7 @@ describe('editor', () => {
   });
 
   test('typing goes into the document and marks the tab dirty', async () => {
-    assert.equal(await windowName(app), 'notes.md — Penwick');
+    await until(() => windowName(app), (n) => n === 'notes.md — Penwick', 'the title of the file');
     await app.executeScript(`document.querySelector('.cm-content').focus();`);
     await keys('ctrl+End');
     await run('xdotool', ['type', '--delay', '30', 'typed']);
@@ -64,10 +63,12 @@ describe('editor', () => {
   test('Ctrl+B wraps the selection and leaves the files panel alone', async () => {
     await keys('ctrl+Home', 'shift+End');
     await until(state, (s) => s.from === 0 && s.to === 7, 'the first line selected');
+    await recordMenuEvents(app);
     await keys('ctrl+b');
     const s = await until(state, (v) => v.text.startsWith('**'), 'the bold markers');
     assert.equal(s.text.split('\n')[0], '**# Notes**');
     assert.equal(s.head, 11);
+    assert.deepEqual(await menuEventsSoFar(app, await app.xWindowId()), [], 'the menu also acted on Ctrl+B');
     const panel = await app.executeScript(`return !!document.querySelector('[data-testid="files-panel"]');`);
     assert.equal(panel, true, 'Ctrl+B in the editor must not toggle the files panel');
   });

@@ -8,7 +8,8 @@ import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
 import { editorText, pressKeys, until, waitForNoWindow, waitForWindow, xdotool } from './desktop.mjs';
 
-// The message dialog's title; the main window's title always ends in " — Penwick".
+// The message dialog's title (the main window, which is called so too until the page names it,
+// is no dialog).
 const MESSAGE_TITLE = 'Penwick';
 
 describe('failed opens and saves', () => {

@@ -6,7 +6,7 @@ import { access, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
-import { sleep, waitUntil, windowsNamed, xdotool } from './desktop.mjs';
+import { dialogsNamed, sleep, waitUntil, xdotool } from './desktop.mjs';
 
 const exists = (path) => access(path).then(() => true, () => false);
 
@@ -130,12 +130,12 @@ describe('the files panel with the real pointer', () => {
     await xdotool('type', '--delay', 20, 'a.md');
     await xdotool('key', 'Return');
     let message = [];
-    await waitUntil(async () => (message = await windowsNamed(pid, 'Penwick')).length > 0, 'the error message');
+    await waitUntil(async () => (message = await dialogsNamed(pid, 'Penwick')).length > 0, 'the error message');
     assert.equal(await readFile(join(files, 'a.md'), 'utf8'), '# a.md\n');
     assert.equal(await readFile(join(files, 'c.md'), 'utf8'), '# c.md\n');
     await xdotool('windowfocus', '--sync', message[0]);
     await xdotool('key', 'Return');
-    await waitUntil(async () => (await windowsNamed(pid, 'Penwick')).length === 0, 'the message to close');
+    await waitUntil(async () => (await dialogsNamed(pid, 'Penwick')).length === 0, 'the message to close');
     assert.equal(await app.executeScript('return document.querySelector("[data-testid=file-item-c]").textContent;'), 'c.md');
   });
 
@@ -144,7 +144,7 @@ describe('the files panel with the real pointer', () => {
     await rightClick('[data-testid=folder-item-notes] > div');
     await clickMenuItem('Remove Folder');
     let question = [];
-    await waitUntil(async () => (question = await windowsNamed(pid, 'Penwick')).length > 0, 'the question');
+    await waitUntil(async () => (question = await dialogsNamed(pid, 'Penwick')).length > 0, 'the question');
     assert.equal(await app.executeScript('return !!document.querySelector("[data-testid=folder-item-notes]");'), true);
     await xdotool('windowfocus', '--sync', question[0]);
     await xdotool('key', '--clearmodifiers', 'alt+y');

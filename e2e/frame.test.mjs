@@ -8,26 +8,18 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
+import { pageAtRest, painted, until } from './desktop.mjs';
 
 const run = promisify(execFile);
 const shotsDir = process.env.PENWICK_E2E_SHOTS ?? join(tmpdir(), 'penwick-e2e-shots');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function windowName(app) {
   const { stdout } = await run('xdotool', ['getwindowname', await app.xWindowId()]);
   return stdout.trim();
 }
 
-async function waitForWindowName(app, expected, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let name;
-  while (Date.now() < deadline) {
-    name = await windowName(app);
-    if (name === expected) return name;
-    await sleep(100);
-  }
-  assert.equal(name, expected);
-}
+const waitForWindowName = (app, expected) =>
+  until(() => windowName(app), (name) => name === expected, `the window named ${expected}`);
 
 // The colours the page actually paints with, read from computed styles.
 const paintedColours = `
@@ -72,7 +64,15 @@ describe('application frame', () => {
     assert.deepEqual(boxes['status-bar'], [0, height - 24, width, 24]);
   });
 
+  // Colours are read and pictures taken once no transition runs: a colour read in the middle of
+  // one is neither the old nor the new.
+  const atRest = async () => {
+    await app.waitFor(pageAtRest);
+    await painted(app);
+  };
+
   test('light theme at start, dark after the toggle', async () => {
+    await atRest();
     assert.deepEqual(await app.executeScript(paintedColours), {
       theme: 'light',
       body: 'rgb(239, 241, 245)',
@@ -85,7 +85,8 @@ describe('application frame', () => {
     await app.screenshot(join(shotsDir, 'frame-light.png'));
 
     await app.executeScript(`document.querySelector('button[title="Switch to dark theme"]').click();`);
-    await sleep(1000); // let the colour transitions finish before the screenshot
+    await app.waitFor(`document.documentElement.getAttribute('data-theme') === 'dark'`);
+    await atRest();
     assert.deepEqual(await app.executeScript(paintedColours), {
       theme: 'dark',
       body: 'rgb(30, 30, 46)',

@@ -229,7 +229,7 @@ export async function launchApp({
       },
     });
     app.sessionId = session.sessionId;
-    await app.waitFor(ready);
+    await app.waitFor(ready, 30000); // a start on a loaded machine can take many times its usual second
   } catch (error) {
     await app.close();
     error.message += `\n--- driver and app output ---\n${log.join('')}`;

@@ -7,7 +7,9 @@ import { mkdir } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
-import { centreOf, clickAt, pressKeys, viewportOffset } from './desktop.mjs';
+import {
+  centreOf, clickAt, menuEventsSoFar, noteAtEach, notes, pressKeys, recordMenuEvents, viewportOffset, walkMenu,
+} from './desktop.mjs';
 
 const shotsDir = process.env.PENWICK_E2E_SHOTS ?? join(tmpdir(), 'penwick-e2e-shots');
 
@@ -21,13 +23,16 @@ const HELP_MENU = ['F10', 'Right', 'Right', 'Right', 'Right'];
 
 describe('Help dialogs and shortcuts', () => {
   let app;
+  let pid;
   let window;
   let offset;
+  const helpItem = (...keys) => walkMenu(pid, window, ...HELP_MENU, ...keys);
 
   before(async () => {
     await mkdir(shotsDir, { recursive: true });
     app = await launchApp();
     await app.waitFor(`!!document.querySelector('[data-testid="tab-bar"]')`);
+    pid = await app.appPid();
     window = await app.xWindowId();
     offset = await viewportOffset(app, window);
   });
@@ -36,7 +41,7 @@ describe('Help dialogs and shortcuts', () => {
   });
 
   test('Help, "Keyboard Shortcuts" lists the nineteen shortcuts; Escape closes it', async () => {
-    await pressKeys(window, ...HELP_MENU, 'Down', 'Return');
+    await helpItem('Down', 'Return');
     await app.waitFor(`${dialogTitle} === 'Keyboard Shortcuts'`);
     const rows = await app.executeScript(
       `return [...document.querySelectorAll('[role="dialog"] tr')].map((r) => [...r.cells].map((c) => c.textContent));`,
@@ -51,7 +56,7 @@ describe('Help dialogs and shortcuts', () => {
   });
 
   test('Help, "About Penwick" shows the icon from the executable and the version; the backdrop closes it', async () => {
-    await pressKeys(window, ...HELP_MENU, 'Down', 'Down', 'Return');
+    await helpItem('Down', 'Down', 'Return');
     await app.waitFor(`${dialogTitle} === 'About Penwick'`);
     await app.waitFor(`(() => { const i = document.querySelector('img[alt="Penwick icon"]');
       return i && i.complete && i.naturalWidth === 128; })()`);
@@ -59,16 +64,20 @@ describe('Help dialogs and shortcuts', () => {
     assert.match(texts, /Penwick - The Markdown Editor/);
     assert.match(texts, /Version 1\.0\.0/);
     await app.screenshot(join(shotsDir, 'help-about.png'));
-    // A click in the panel keeps it; a click on the backdrop next to it closes it.
+    // A click in the panel keeps it (as the next click finds it); a click on the backdrop next to
+    // it closes it.
+    await noteAtEach(app, 'mousedown', `${dialogTitle} === 'About Penwick'`);
     await clickAt(window, await centreOf(app, offset, '[role="dialog"] p'));
-    await app.waitFor(`${dialogTitle} === 'About Penwick'`);
     await clickAt(window, { x: offset.x + 20, y: offset.y + 200 });
     await app.waitFor(noDialog);
+    assert.deepEqual(await notes(app, 2), [true, true], 'the click in the panel closed it');
   });
 
   test('Ctrl+? opens the shortcut list once; its close button closes it', async () => {
+    await recordMenuEvents(app);
     await pressKeys(window, 'ctrl+question');
     await app.waitFor(`${dialogTitle} === 'Keyboard Shortcuts'`);
+    assert.deepEqual(await menuEventsSoFar(app, window), [], 'the menu also acted on Ctrl+?');
     assert.equal(await app.executeScript(`return document.querySelectorAll('[role="dialog"]').length;`), 1);
     await clickAt(window, await centreOf(app, offset, '[role="dialog"] [aria-label="Close"]'));
     await app.waitFor(noDialog);
@@ -79,8 +88,10 @@ describe('Help dialogs and shortcuts', () => {
     await app.waitFor(previewShown);
     await pressKeys(window, 'Escape');
     await app.waitFor(`!(${previewShown})`);
-    await pressKeys(window, 'Escape');
-    assert.equal(await app.executeScript(`return ${previewShown};`), false);
+    // The key after the second Escape finds what that Escape did.
+    await noteAtEach(app, 'keydown', previewShown);
+    await pressKeys(window, 'Escape', 'shift');
+    assert.deepEqual(await notes(app, 2), [false, false], 'Escape in the editor changed the view');
   });
 
   test('Escape in the preview with the shortcut list open closes both', async () => {

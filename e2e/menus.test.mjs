@@ -75,10 +75,11 @@ describe('menus over the page', () => {
       await stillPicture(window, reference);
       await run('xdotool', ['windowfocus', '--sync', window]);
       await run('xdotool', ['mousemove', '--window', window, String(x), '12', 'click', '1']);
-      const open = await waitForPixels(window, reference, shot, { same: false, timeoutMs: 5000 });
+      const open = await waitForPixels(window, reference, shot, { same: false, timeoutMs: 15000 });
       assert.ok(open > 0, `the ${menu} menu never showed`);
       await run('xdotool', ['key', 'Escape']);
-      const left = await waitForPixels(window, reference, shot, { same: true, timeoutMs: 2000 });
+      // Without a repaint of the page the menu's area keeps the window's background for good.
+      const left = await waitForPixels(window, reference, shot, { same: true, timeoutMs: 10000 });
       assert.equal(left, 0, `${left} pixels still differ after the ${menu} menu closed (see ${shot})`);
     });
   }

@@ -9,9 +9,9 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
 import { printToFile } from './print-dialog.mjs';
+import { until } from './desktop.mjs';
 
 const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const shotsDir = process.env.PENWICK_E2E_SHOTS ?? join(tmpdir(), 'penwick-e2e-shots');
 
 // Clicks reach the page through the same road as the menu bar's.
@@ -22,16 +22,8 @@ const previewText = (app) =>
   app.executeScript(`const c = document.querySelector('[data-testid="preview-container"] .preview-content');
     return c ? c.textContent : '';`);
 
-async function waitForText(app, expected, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let text;
-  while (Date.now() < deadline) {
-    text = await previewText(app);
-    if (text.includes(expected)) return;
-    await sleep(100);
-  }
-  assert.fail(`preview never showed ${JSON.stringify(expected)}; it shows ${JSON.stringify(text)}`);
-}
+const waitForText = (app, expected) =>
+  until(() => previewText(app), (text) => text.includes(expected), `the preview to show ${JSON.stringify(expected)}`, 20000);
 
 async function windowTitle(app) {
   const title = await app.invoke('window.title', { label: 'main' });
@@ -67,7 +59,7 @@ describe('preview and file watching', () => {
     await writeFile(path, text);
     const app = await launchApp({ files: [path] });
     try {
-      await waitForText(app, text.split('\n').find((line) => line && !line.startsWith('#') && !line.startsWith('!')) ?? '', 10000);
+      await waitForText(app, text.split('\n').find((line) => line && !line.startsWith('#') && !line.startsWith('!')) ?? '');
       await body(app, path);
     } finally {
       await app.close();
@@ -81,13 +73,9 @@ describe('preview and file watching', () => {
         return i && i.complete && i.naturalWidth === 240 && i.getBoundingClientRect().width > 0; })()`);
       const src = await app.executeScript(`return document.querySelector('.preview-content img').getAttribute('src');`);
       assert.equal(src, 'asset://localhost/' + encodeURIComponent(join(dir, 'img', 'red box.png')));
-      // A decoded image may still wait for the next paint: look again for a short while.
-      let red = 0;
-      for (let i = 0; i < 10 && red <= 0.02; i++) {
-        if (i) await sleep(200);
-        red = await redShare(await app.screenshot(join(shotsDir, 'preview-image.png')));
-      }
-      assert.ok(red > 0.02, `the red image is painted in the preview (${red})`);
+      // A decoded image may still wait for the next paint: look again until it is there.
+      await until(async () => redShare(await app.screenshot(join(shotsDir, 'preview-image.png'))), (red) => red > 0.02,
+        'the red image painted in the preview (share of red pixels)');
     });
   });
 
@@ -95,7 +83,7 @@ describe('preview and file watching', () => {
     await withDocument('watched.md', '# Watched\n\nfirst version\n', async (app, path) => {
       const changed = Date.now();
       await writeFile(path, '# Watched\n\nsecond version\n');
-      await waitForText(app, 'second version', 8000);
+      await waitForText(app, 'second version');
       const elapsed = Date.now() - changed;
       assert.ok(elapsed >= 1500 && elapsed < 6000, `reloaded after ${elapsed} ms`);
       assert.equal(await windowTitle(app), 'watched.md — Penwick');
@@ -106,21 +94,19 @@ describe('preview and file watching', () => {
     await withDocument('saved.md', '# Saved\n\nbefore the save\n', async (app, path) => {
       const saved = await app.invoke('write_file', { path, content: '# Saved\n\nafter the save\n' });
       assert.equal(saved.ok, true, saved.error);
-      await waitForText(app, 'after the save', 8000);
-      await sleep(3000);
-      assert.equal(await windowTitle(app), 'saved.md — Penwick');
-      // The watch still follows the file after the rename.
+      await waitForText(app, 'after the save');
+      // The watch still follows the file after the rename. Its report of this change comes after
+      // every report of the save: once it is in, the save has left the tab on its file.
       await writeFile(path, '# Saved\n\nchanged again\n');
-      await waitForText(app, 'changed again', 8000);
+      await waitForText(app, 'changed again');
+      assert.equal(await windowTitle(app), 'saved.md — Penwick');
     });
   });
 
   test('a deleted file makes its tab untitled and keeps its text', async () => {
     await withDocument('deleted.md', '# Deleted soon\n\nstill here\n', async (app, path) => {
       await unlink(path);
-      const deadline = Date.now() + 8000;
-      while (Date.now() < deadline && (await windowTitle(app)) !== 'Untitled — Penwick') await sleep(200);
-      assert.equal(await windowTitle(app), 'Untitled — Penwick');
+      await until(() => windowTitle(app), (title) => title === 'Untitled — Penwick', 'the untitled tab');
       assert.ok((await previewText(app)).includes('still here'));
     });
   });
@@ -193,7 +179,7 @@ describe('PDF export', () => {
       // export name in one of the two.
       const app = await launchApp({ files: [path], documents: dir });
       try {
-        await waitForText(app, 'THE LAST LINE', 10000);
+        await waitForText(app, 'THE LAST LINE');
         if (theme === 'dark') {
           await app.executeScript(`document.querySelector('button[title="Switch to dark theme"]').click();`);
           await app.waitFor(`document.documentElement.getAttribute('data-theme') === 'dark'`);

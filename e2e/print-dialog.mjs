@@ -1,36 +1,26 @@
 // The real GTK print dialog of the app, driven like a user through the X server.
-import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { promisify } from 'node:util';
+import { until } from './desktop.mjs';
 
 const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const printDialogs = async () => {
+  const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Print$']).catch(() => ({ stdout: '' }));
+  return found.stdout.trim().split('\n').filter(Boolean);
+};
 
 /** Waits for the print dialog to show; resolves with its X window id and size. */
-export async function waitForPrintDialog(timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Print$']).catch(() => ({ stdout: '' }));
-    const dialog = found.stdout.trim().split('\n')[0];
-    if (dialog) {
-      const { stdout } = await run('xdotool', ['getwindowgeometry', '--shell', dialog]);
-      const geometry = Object.fromEntries(stdout.trim().split('\n').map((l) => l.split('=')));
-      return { id: dialog, width: Number(geometry.WIDTH), height: Number(geometry.HEIGHT) };
-    }
-    await sleep(100);
-  }
-  assert.fail('the print dialog did not open');
+export async function waitForPrintDialog(timeoutMs = 20000) {
+  const [dialog] = await until(printDialogs, (ids) => ids.length > 0, 'the print dialog to open', timeoutMs);
+  const { stdout } = await run('xdotool', ['getwindowgeometry', '--shell', dialog]);
+  const geometry = Object.fromEntries(stdout.trim().split('\n').map((l) => l.split('=')));
+  return { id: dialog, width: Number(geometry.WIDTH), height: Number(geometry.HEIGHT) };
 }
 
-export async function waitForNoPrintDialog(timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    const found = await run('xdotool', ['search', '--onlyvisible', '--name', '^Print$']).catch(() => ({ stdout: '' }));
-    if (!found.stdout.trim()) return;
-    await sleep(100);
-  }
-  assert.fail('the print dialog is still open');
+export async function waitForNoPrintDialog(timeoutMs = 20000) {
+  await until(printDialogs, (ids) => ids.length === 0, 'the print dialog to close', timeoutMs);
 }
 
 /**
@@ -40,16 +30,15 @@ export async function waitForNoPrintDialog(timeoutMs = 10000) {
 export async function printToFile(app, pdf) {
   const dialog = await waitForPrintDialog();
   await run('xdotool', ['mousemove', '--window', dialog.id, '80', '90', 'click', '1']);
-  await sleep(300);
-  // The Print button sits at the bottom right of the dialog.
+  // The Print button sits at the bottom right of the dialog. GTK's file printer has its details
+  // from the start, so the click on it makes Print clickable at once, before the next click.
   await run('xdotool', ['mousemove', '--window', dialog.id, String(dialog.width - 56), String(dialog.height - 30), 'click', '1']);
-  const deadline = Date.now() + 15000;
-  while (Date.now() < deadline) {
+  const written = async () => {
     const size = await readFile(pdf).then((b) => b.length, () => 0);
-    if (size > 0 && (await app.executeScript(`return !document.getElementById('export-pdf-content');`))) return pdf;
-    await sleep(100);
-  }
-  assert.fail(`no PDF at ${pdf}, or the export never ended`);
+    return size > 0 && (await app.executeScript(`return !document.getElementById('export-pdf-content');`));
+  };
+  await until(written, (done) => done, `a PDF at ${pdf} and the export ended`, 30000);
+  return pdf;
 }
 
 /** Closes the print dialog with Escape. */

@@ -7,23 +7,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
 import { cancelPrintDialog, printToFile } from './print-dialog.mjs';
+import { until } from './desktop.mjs';
 
 const emitMenu = (app, id) =>
   app.executeScript(`window.__PENWICK_IPC__.emit('menu-event', arguments[0]);`, [id]);
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const windowTitle = async (app) => (await app.invoke('window.title', { label: 'main' })).value;
-
-async function waitForTitle(app, title, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < deadline) {
-    last = await windowTitle(app);
-    if (last === title) return;
-    await sleep(100);
-  }
-  assert.fail(`the window title is ${JSON.stringify(last)}, not ${JSON.stringify(title)}`);
-}
+const waitForTitle = (app, title) => until(() => windowTitle(app), (t) => t === title, `the window title ${title}`);
 
 describe('PDF export through the print dialog', () => {
   let app;
@@ -47,8 +37,8 @@ describe('PDF export through the print dialog', () => {
     assert.equal(await windowTitle(app), 'doc');
     await cancelPrintDialog();
     // Long before the page's own limit of 60 s.
-    await app.waitFor(`!document.getElementById('export-pdf-content')`, 5000);
-    await waitForTitle(app, 'doc.md — Penwick', 5000);
+    await app.waitFor(`!document.getElementById('export-pdf-content')`, 20000);
+    await waitForTitle(app, 'doc.md — Penwick');
   });
 
   test('"Print to File" proposes doc.pdf for doc.md, not output.pdf in the working directory', async () => {
@@ -64,7 +54,7 @@ describe('PDF export through the print dialog', () => {
       window.__e2eInvoke('webview.print', arguments[0]).then((r) => { window.__printed = r; });`,
     [{ label: 'main', ...args }]);
   const printed = async () => {
-    await app.waitFor(`window.__printed !== 'pending'`, 10000);
+    await app.waitFor(`window.__printed !== 'pending'`, 20000);
     return app.executeScript('return window.__printed;');
   };
 

@@ -8,10 +8,11 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
-import { pressKeys, waitForNoWindow, waitForWindow, windowsNamed } from './desktop.mjs';
+import {
+  confirmTypedLocation, pressKeys, until, waitForExit, waitForNoWindow, waitForWindow, walkMenu,
+} from './desktop.mjs';
 
 const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const xdotool = (...args) => run('xdotool', args.map(String));
 
@@ -66,42 +67,51 @@ describe('platform services and the menu bar', () => {
   const menuEvents = () =>
     app.executeScript(`return window.__events.filter(([n]) => n === 'menu-event').map(([, p]) => p);`);
   const clearEvents = () => app.executeScript('window.__events.length = 0; window.__keys.length = 0;');
+  // A key whose menu event follows those of all keys pressed before it: the web view hands the
+  // page one key after another, and a key the page left unhandled goes to the menu before the
+  // page's answer to the next key is in. Ctrl+O and an unhandled Ctrl+B are such keys.
+  const lastKey = async (key, event) => {
+    await pressKeys(mainWindow, key);
+    await app.waitFor(`window.__events.some(([n, p]) => n === 'menu-event' && p === ${JSON.stringify(event)})`);
+  };
+  const openFile = () => lastKey('ctrl+o', 'menu-open-file');
+  const toggleFilesPanel = () => lastKey('ctrl+b', 'menu-toggle-files-panel');
 
   test('the page gets each key first; the menu acts only on keys the page left alone', async () => {
     await clearEvents();
     await app.executeScript('window.__handleCtrlB = true;');
     await pressKeys(mainWindow, 'ctrl+b');
     await app.waitFor('window.__keys.length === 1');
-    await sleep(500);
-    assert.deepEqual(await menuEvents(), [], 'a key the page handled also fired the menu');
+    await openFile();
+    assert.deepEqual(await menuEvents(), ['menu-open-file'], 'a key the page handled also fired the menu');
 
+    await app.executeScript('window.__events.length = 0;');
     await app.executeScript('window.__handleCtrlB = false;');
-    await pressKeys(mainWindow, 'ctrl+b');
-    await app.waitFor('window.__events.length > 0');
-    assert.deepEqual(await menuEvents(), ['menu-toggle-files-panel']);
-    assert.deepEqual(await app.executeScript('return window.__keys;'), ['b', 'b']);
+    await toggleFilesPanel();
+    await openFile();
+    assert.deepEqual(await menuEvents(), ['menu-toggle-files-panel', 'menu-open-file']);
+    assert.deepEqual(await app.executeScript('return window.__keys;'), ['b', 'o', 'b', 'o']);
   });
 
   test('Ctrl+O reaches the page as one "menu-event" with "menu-open-file"', async () => {
     await clearEvents();
-    await pressKeys(mainWindow, 'ctrl+o');
-    await app.waitFor('window.__events.length > 0');
-    await sleep(300);
-    assert.deepEqual(await menuEvents(), ['menu-open-file']);
+    await openFile();
+    await toggleFilesPanel();
+    assert.deepEqual(await menuEvents(), ['menu-open-file', 'menu-toggle-files-panel']);
   });
 
   test('a click on File, "Open File…" reaches the page as "menu-event"', async () => {
     await clearEvents();
-    // The File menu, opened by a click on its title at the window's top left.
-    await xdotool('windowfocus', '--sync', mainWindow);
-    await xdotool('mousemove', '--window', mainWindow, 20, 12);
-    await xdotool('click', 1);
-    await sleep(400);
-    // Its second entry: Down from the first, then the key that activates the highlighted item.
-    await pressKeys(mainWindow, 'Down', 'Down', 'Return');
+    // The File menu, opened by a click on its title at the window's top left; its second
+    // entry: Down from the first, then the key that activates the highlighted item.
+    const clickFile = async () => {
+      await xdotool('mousemove', '--window', mainWindow, 20, 12);
+      await xdotool('click', 1);
+    };
+    await walkMenu(pid, mainWindow, clickFile, 'Down', 'Down', 'Return');
     await app.waitFor('window.__events.length > 0');
-    await sleep(300);
-    assert.deepEqual(await menuEvents(), ['menu-open-file']);
+    await toggleFilesPanel();
+    assert.deepEqual(await menuEvents(), ['menu-open-file', 'menu-toggle-files-panel']);
   });
 
   test('Select All, Copy and Paste from the Edit menu act in the page and emit nothing', async () => {
@@ -113,20 +123,22 @@ describe('platform services and the menu bar', () => {
       }
       document.getElementById('menu-from').value = 'text to copy';
       document.getElementById('menu-from').focus();`);
+    await app.executeScript(`window.__copied = false;
+      document.addEventListener('copy', () => { window.__copied = true; }, { once: true });`);
     await clearEvents();
     // F10 opens File, Right moves to Edit; each Down highlights the next of Undo, Redo, Cut,
     // Copy, Paste, Select All.
-    const editItem = (downs) => ['F10', 'Right', ...Array(downs).fill('Down'), 'Return'];
-    await pressKeys(mainWindow, ...editItem(6)); // Select All
+    const editItem = (downs) => walkMenu(pid, mainWindow, 'F10', 'Right', ...Array(downs).fill('Down'), 'Return');
+    await editItem(6); // Select All
     await app.waitFor(`(() => { const f = document.getElementById('menu-from');
       return f.selectionStart === 0 && f.selectionEnd === f.value.length; })()`);
-    await pressKeys(mainWindow, ...editItem(4)); // Copy
-    await sleep(300);
+    await editItem(4); // Copy
+    await app.waitFor('window.__copied');
     await app.executeScript(`document.getElementById('menu-to').focus();`);
-    await pressKeys(mainWindow, ...editItem(5)); // Paste
+    await editItem(5); // Paste
     await app.waitFor(`document.getElementById('menu-to').value === 'text to copy'`);
-    await sleep(300);
-    assert.deepEqual(await menuEvents(), []);
+    await openFile();
+    assert.deepEqual(await menuEvents(), ['menu-open-file']);
     await app.executeScript(`for (const id of ['from', 'to']) document.getElementById('menu-' + id).remove();`);
   });
 
@@ -160,14 +172,11 @@ describe('platform services and the menu bar', () => {
           .then((v) => { window.__opened = v; }, (e) => { window.__opened = 'error: ' + e; });`);
     await open();
     let dialog = await waitForWindow(pid, 'Open File');
-    await sleep(500);
     await pressKeys(dialog, 'ctrl+l'); // the location field
-    await sleep(300);
     await typeText(dialog, chosen);
-    await sleep(500);
-    await pressKeys(dialog, 'Return');
+    await confirmTypedLocation();
     try {
-      await app.waitFor('window.__opened !== "pending"', 5000);
+      await app.waitFor('window.__opened !== "pending"', 20000);
     } catch (error) {
       await run('import', ['-window', 'root', '/tmp/penwick-open-dialog.png']).catch(() => {});
       throw error;
@@ -177,7 +186,6 @@ describe('platform services and the menu bar', () => {
 
     await open();
     dialog = await waitForWindow(pid, 'Open File');
-    await sleep(300);
     await pressKeys(dialog, 'Escape');
     await app.waitFor('window.__opened !== "pending"');
     assert.equal(await app.executeScript('return window.__opened;'), null);
@@ -191,10 +199,8 @@ describe('platform services and the menu bar', () => {
         options: { filters: [{ name: 'Markdown', extensions: ['md'] }], defaultPath: 'untitled.md' } } }))
         .then((v) => { window.__saved = v; }, (e) => { window.__saved = 'error: ' + e; });`);
     const dialog = await waitForWindow(pid, 'Save File');
-    await sleep(300);
     await pressKeys(dialog, 'ctrl+a');
     await typeText(dialog, target);
-    await sleep(200);
     await pressKeys(dialog, 'Return');
     await app.waitFor('window.__saved !== "pending"');
     assert.equal(await app.executeScript('return window.__saved;'), target);
@@ -208,7 +214,6 @@ describe('platform services and the menu bar', () => {
         .then((v) => { window.__saved = v; }, (e) => { window.__saved = 'error: ' + e; });
       function join_(a, b) { return a + '/' + b; }`);
     const proposed = await waitForWindow(pid, 'Save File');
-    await sleep(300);
     await pressKeys(proposed, 'Return');
     await app.waitFor('window.__saved !== "pending"');
     assert.equal(await app.executeScript('return window.__saved;'), join(app.dirs.files, 'workspace.pnws'));
@@ -222,14 +227,17 @@ describe('platform services and the menu bar', () => {
       paths: [path], options: { delayMs: 2000, recursive: false }, channel });
     assert.equal(rid.ok, true, rid.error);
     await app.executeScript('window.__delivered.length = 0;');
-    await sleep(200);
     const changedAt = Date.now();
     await writeFile(path, 'two');
     await writeFile(path, 'three');
-    await app.waitFor('window.__delivered.length > 0', 8000);
-    await sleep(500);
+    await app.waitFor('window.__delivered.length > 0', 15000);
+    // A later change is reported after every report of the changes before it: once its report
+    // is in, the two writes have brought one report and no more.
+    const laterAt = Date.now();
+    await writeFile(path, 'four');
+    await app.waitFor(`window.__delivered.some(([, , at]) => at - ${laterAt} >= 1900)`, 15000);
     const delivered = await app.executeScript('return window.__delivered;');
-    assert.equal(delivered.length, 1, JSON.stringify(delivered));
+    assert.equal(delivered.length, 2, JSON.stringify(delivered));
     const [gotChannel, event, at] = delivered[0];
     assert.equal(gotChannel, channel);
     assert.deepEqual(event.paths, [path]);
@@ -248,8 +256,8 @@ describe('platform services and the menu bar', () => {
     assert.deepEqual(await app.invoke('window.set_title', { label: 'main', value: title }),
       { ok: true, value: null });
     assert.deepEqual(await app.invoke('window.title', { label: 'main' }), { ok: true, value: title });
-    const { stdout } = await xdotool('getwindowname', mainWindow);
-    assert.equal(stdout.trim(), title);
+    await until(async () => (await xdotool('getwindowname', mainWindow)).stdout.trim(), (name) => name === title,
+      'the title on the window');
   });
 
   test('calls outside the grants and non-https addresses are refused with their texts', async () => {
@@ -299,15 +307,9 @@ describe('platform services and the menu bar', () => {
     await writeFile(join(app.dirs.config, 'mimeapps.list'),
       '[Default Applications]\nx-scheme-handler/https=penwick-test-recorder.desktop\n' +
       'inode/directory=penwick-test-recorder.desktop\n');
-    const opened = async (count) => {
-      const deadline = Date.now() + 5000;
-      while (Date.now() < deadline) {
-        const lines = (await readFile(log, 'utf8').catch(() => '')).split('\n').filter(Boolean);
-        if (lines.length >= count) return lines;
-        await sleep(100);
-      }
-      return (await readFile(log, 'utf8').catch(() => '')).split('\n').filter(Boolean);
-    };
+    const opened = (count) =>
+      until(async () => (await readFile(log, 'utf8').catch(() => '')).split('\n').filter(Boolean),
+        (lines) => lines.length >= count, `${count} addresses opened`);
 
     assert.deepEqual(await app.invoke('opener.open_url', { url: 'https://example.com/a?b=c' }),
       { ok: true, value: null });
@@ -376,9 +378,7 @@ describe('the key-value store at exit', () => {
       const pid = await app.appPid();
       await app.session('DELETE', '', undefined, 10000); // closes the window: the app ends
       app.sessionId = null;
-      const deadline = Date.now() + 10000;
-      while (Date.now() < deadline && (await readFile(`/proc/${pid}/stat`, 'utf8').catch(() => null)))
-        await sleep(100);
+      await waitForExit(pid);
       assert.equal(await readFile(join(dir, 'penwick-store.json'), 'utf8'),
         '{\n  "workspace": {\n    "schemaVersion": 1\n  }\n}');
       assert.equal(await readFile(join(dir, 'corrupt.json'), 'utf8'), '{"workspace": {"tabs": [');

@@ -8,7 +8,7 @@ import { readFile, readlink, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
-import { pressKeys, waitForNoWindow, waitForWindow } from './desktop.mjs';
+import { pressKeys, until, waitForNoWindow, waitForWindow } from './desktop.mjs';
 
 const run = promisify(execFile);
 
@@ -49,23 +49,18 @@ describe('skeleton', () => {
   });
 
   test('the window opens at 1280 by 800 and cannot be made smaller than 800 by 600', async () => {
-    // The size as the driver reports it, once it has settled on `expected` (or the last seen).
-    const size = async (expected) => {
-      let seen;
-      for (let i = 0; i < 20; i++) {
+    // The size as the driver reports it, once it has settled on `expected`.
+    const size = (expected) =>
+      until(async () => {
         const rect = await app.windowRect();
-        seen = [rect.width, rect.height];
-        if (seen[0] === expected[0] && seen[1] === expected[1]) break;
-        await new Promise((r) => setTimeout(r, 100));
-      }
-      return seen;
-    };
-    assert.deepEqual(await size([1280, 800]), [1280, 800]);
+        return [rect.width, rect.height];
+      }, (seen) => seen[0] === expected[0] && seen[1] === expected[1], `the window at ${expected.join(' by ')}`);
+    await size([1280, 800]);
     const window = await app.xWindowId();
     await run('xdotool', ['windowsize', '--sync', window, '400', '300']);
-    assert.deepEqual(await size([800, 600]), [800, 600]);
+    await size([800, 600]);
     await run('xdotool', ['windowsize', '--sync', window, '1280', '800']);
-    assert.deepEqual(await size([1280, 800]), [1280, 800]);
+    await size([1280, 800]);
   });
 
   test("the page's script runs from the asset table, with nothing of the page beside the app", async () => {
@@ -145,6 +140,8 @@ describe('skeleton', () => {
 
   test('the main view stays on the application page', async () => {
     await app.executeScript(`location.href = 'https://example.com/';`);
+    // A refused navigation leaves no trace the page or the test could wait for: a look after
+    // half a second, which an allowed one would have used to unload the page.
     await new Promise((r) => setTimeout(r, 500));
     assert.equal(await app.executeScript('return location.href;'), 'penwick://app/index.html');
   });
@@ -185,7 +182,7 @@ describe('skeleton', () => {
     await writeFile(path, 'later\n'); // a missing one would be reported with a message
     const second = await app.launchSecondInstance([path]);
     assert.deepEqual([second.code, second.signal], [0, null], second.output);
-    await app.waitFor('window.__recorded.length > 0', 10000);
+    await app.waitFor('window.__recorded.length > 0', 20000);
     assert.deepEqual(await app.executeScript('return window.__recorded;'), [['file-opened', path]]);
     assert.deepEqual(await app.invoke('get_opened_files'), { ok: true, value: [path] });
   });
@@ -205,7 +202,7 @@ describe('skeleton', () => {
     await run('xdotool', ['windowfocus', '--sync', window]);
     const pressed = async (keys, count) => {
       await run('xdotool', ['key', keys]);
-      await app.waitFor(`window.__recorded.length >= ${count}`, 5000);
+      await app.waitFor(`window.__recorded.length >= ${count}`, 15000);
     };
     // The accelerator's event reaches the page after the key itself, so each key waits for what
     // it must bring before the next is pressed. A second P comes last: its event follows any

@@ -6,7 +6,7 @@ import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
-import { centreOf, clickAt, drag, pressKeys, viewportOffset, xdotool } from './desktop.mjs';
+import { centreOf, clickAt, drag, pageAtRest, painted, pressKeys, viewportOffset, xdotool } from './desktop.mjs';
 
 const shotsDir = process.env.PENWICK_E2E_SHOTS ?? join(tmpdir(), 'penwick-e2e-shots');
 const COUNT = 15;
@@ -122,8 +122,11 @@ describe('tab bar', () => {
     await app.waitFor(`(() => { ${stripState} })().active.startsWith('3. \u2022 ')`);
     await pressKeys(window, 'ctrl+1');
     await app.waitFor(`(() => { ${stripState} })().active.startsWith('1. ')`);
-    // The pointer rests over the editor, so no tab shows its hover colours.
+    // The pointer rests over the editor, so no tab shows its hover colours (the web view takes
+    // the move after the X server has).
     await xdotool('mousemove', '--window', window, offset.x + 700, offset.y + 400);
+    await app.waitFor(`!document.querySelector('[data-testid="tab-strip"] [data-testid^="tab-"]:hover') && ${pageAtRest}`);
+    await painted(app);
     await app.screenshot(join(shotsDir, 'tabs-light.png'));
     // The active tab takes the editor's background and bottom border, so it joins the editor;
     // the others stay on the bar's colour, with separators only between two inactive tabs.
@@ -143,6 +146,8 @@ describe('tab bar', () => {
     await app.session('POST', `/element/${await app.findElement('[aria-label="Switch to dark theme"]')}/click`, {});
     await app.waitFor(`document.documentElement.dataset.theme === 'dark'`);
     await app.waitFor(`getComputedStyle(document.querySelector('[data-testid="tab-bar"]')).backgroundColor === 'rgb(24, 24, 37)'`);
+    await app.waitFor(pageAtRest);
+    await painted(app);
     await app.screenshot(join(shotsDir, 'tabs-dark.png'));
     // The list of all tabs, opened from its toggle.
     await clickAt(window, await centreOf(app, offset, '[title="All open tabs"]'));
@@ -152,6 +157,8 @@ describe('tab bar', () => {
     );
     assert.equal(rows.length, COUNT - 1);
     assert.deepEqual(rows, [...rows].sort((a, b) => a.replace('\u2022', '').localeCompare(b.replace('\u2022', ''))));
+    await app.waitFor(pageAtRest);
+    await painted(app);
     await app.screenshot(join(shotsDir, 'tabs-list-dark.png'));
   });
 });

@@ -10,10 +10,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
-import { until } from './desktop.mjs';
+import { noteAtEach, notes, painted, until } from './desktop.mjs';
 
 const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const shots = process.env.PENWICK_E2E_SHOTS ?? join(tmpdir(), 'penwick-toolbar-shots');
 
 // The editor's state, read from the mounted view (test-only access to the library's DOM link).
@@ -81,16 +80,11 @@ describe('toolbar', () => {
     await app.waitFor(`!document.querySelector('[data-testid="toolbar"] button:hover')`);
   }
 
-  // Two animation frames: the web view has painted what the page holds now.
-  const painted = () =>
-    app.executeAsyncScript(`const done = arguments[0];
-      requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
-
   async function shoot(name) {
     // The buttons fade between their colours: shoot once no fade in the toolbar runs.
     await app.waitFor(`document.getAnimations().every((a) =>
       !a.effect?.target?.closest?.('[data-testid="toolbar"]') || a.playState === 'finished')`);
-    await painted();
+    await painted(app);
     const whole = join(shots, `${name}-window.png`);
     await app.screenshot(whole);
     const height = await app.executeScript(
@@ -171,7 +165,7 @@ describe('toolbar', () => {
     await keys('End');
     await type('example.org');
     await app.waitFor(`document.querySelector('.fixed input').value === 'https://example.org'`);
-    await painted();
+    await painted(app);
     await app.screenshot(join(shots, 'link-dialog-window.png'));
     await click('.fixed button:last-child');
     const s = await until(state, (v) => v.text.includes('](https'), 'the link');
@@ -182,12 +176,14 @@ describe('toolbar', () => {
     const before = (await state()).text;
     await click(button('Insert Link'));
     await app.waitFor(`!!document.querySelector('.fixed input')`);
+    // A click in the panel keeps the dialog, as the next click finds it.
+    await noteAtEach(app, 'mousedown', `document.querySelector('.fixed input')`);
     await click('.fixed h3');
-    assert.equal(await app.executeScript(`return !!document.querySelector('.fixed input');`), true);
     // The backdrop's top left corner, away from the panel.
     const origin = await pageOrigin();
     await run('xdotool', ['mousemove', '--window', window, '--sync', '20', String(origin.y + 300), 'click', '1']);
     await app.waitFor(`!document.querySelector('.fixed input')`);
+    assert.deepEqual(await notes(app, 2), [true, true], 'the click in the panel closed the dialog');
     assert.equal((await state()).text, before);
   });
 

@@ -2,23 +2,17 @@
 // the window, the real GTK file dialogs, files on disk, and a restart on the same data directory.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
+import { isDeepStrictEqual } from 'node:util';
 import { launchApp } from './harness.mjs';
-import { pressKeys as pressWindowKeys, waitUntil } from './desktop.mjs';
+import {
+  confirmTypedLocation, pressKeys as pressWindowKeys, until, visibleWindows as windowsOf, waitForExit,
+  waitForNewWindow, waitUntil, xdotool,
+} from './desktop.mjs';
 
-const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const xdotool = (...args) => run('xdotool', args);
-
-async function visibleWindows(app) {
-  const pid = await app.appPid();
-  const { stdout } = await xdotool('search', '--onlyvisible', '--pid', String(pid)).catch(() => ({ stdout: '' }));
-  return stdout.split('\n').filter(Boolean);
-}
+const visibleWindows = async (app) => windowsOf(await app.appPid());
 
 /** Sends keys to the app's main window, as typed on the keyboard. */
 // Real key events through the X server into the app's window. (Events sent to the window
@@ -33,20 +27,12 @@ async function pressKeys(app, ...keys) {
  * location field; the save dialog's name field (selected, replaced) takes a path.
  */
 async function answerFileDialog(app, before, path, { replaceName = false } = {}) {
-  let dialog;
-  const deadline = Date.now() + 15000;
-  while (!dialog && Date.now() < deadline) {
-    dialog = (await visibleWindows(app)).find((id) => !before.includes(id));
-    if (!dialog) await sleep(100);
-  }
-  assert.ok(dialog, 'no file dialog appeared');
+  const dialog = await waitForNewWindow(await app.appPid(), before, 'a file dialog');
   await xdotool('windowfocus', '--sync', dialog);
   await xdotool('key', '--clearmodifiers', replaceName ? 'ctrl+a' : 'ctrl+l');
   await xdotool('type', '--clearmodifiers', '--delay', '30', path);
-  // GTK's file chooser takes a typed location only once typing has paused for 150 ms (its own
-  // timer); a Return before that moves the list to the typed folder instead of answering.
-  await sleep(300);
-  await xdotool('key', '--clearmodifiers', 'Return');
+  if (replaceName) await xdotool('key', '--clearmodifiers', 'Return');
+  else await confirmTypedLocation();
 }
 
 const title = async (app) => (await app.invoke('window.title', { label: 'main' })).value;
@@ -59,6 +45,27 @@ async function findFile(dir, name) {
     if (entry.isFile() && entry.name === name) return join(entry.parentPath ?? entry.path, entry.name);
   }
   return null;
+}
+
+// The session as the app last wrote it to its data directory, or null.
+async function savedSession(dataDir) {
+  const store = await findFile(dataDir, 'penwick-store.json').catch(() => null);
+  if (!store) return null;
+  return JSON.parse(await readFile(store, 'utf8').catch(() => 'null'))?.workspace ?? null;
+}
+
+// The session is written half a second after the last change; a quit before that drops it.
+function cursorSaved(dataDir, cursor) {
+  return until(() => savedSession(dataDir), (session) => {
+    const active = session?.tabs.state[session.tabs.activeId];
+    return JSON.stringify(active?.cursor) === JSON.stringify(cursor);
+  }, `the session with the cursor at ${cursor}`);
+}
+
+async function quit(app) {
+  const pid = await app.appPid();
+  await pressKeys(app, 'ctrl+q');
+  await waitForExit(pid);
 }
 
 async function focusEditorAtEnd(app) {
@@ -123,15 +130,15 @@ describe('workspace files and the session', () => {
       assert.equal(saved.tabs.activeId, saved.tabs.order[1]);
       await focusEditorAtEnd(first);
       await waitUntil(async () => (await statusText(first)).includes('Ln 1, Col 5'), 'the cursor at the end');
-      await sleep(1500); // the session is written half a second after the last change
-      await pressKeys(first, 'ctrl+q');
-      await sleep(1000);
+      await cursorSaved(join(shared, 'data'), [0, 4]);
+      await quit(first);
     } finally {
       await first.close();
     }
     const store = await findFile(join(shared, 'data'), 'penwick-store.json');
     assert.ok(store, 'no session store was written');
-    const session = JSON.parse(await readFile(store, 'utf8')).workspace;
+    const written = await readFile(store, 'utf8');
+    const session = JSON.parse(written).workspace;
     assert.equal(session.tabs.order.length, 2);
 
     const second = await launchApp({ env: env() });
@@ -139,10 +146,14 @@ describe('workspace files and the session', () => {
       await waitUntil(async () => (await title(second)) === 'beta.md — Penwick', 'the session restored');
       assert.equal(await editorText(second), 'beta');
       await waitUntil(async () => (await statusText(second)).includes('Ln 1, Col 5'), 'the cursor restored');
-      await sleep(1500);
-      const again = JSON.parse(await readFile(store, 'utf8')).workspace;
-      assert.deepEqual(again.tabs, session.tabs);
-      assert.deepEqual(again.tree, session.tree);
+      // The restore changes the stores, so the session is written again (a changed file: each
+      // write has its own time), and once it has settled it is as it was.
+      const rewritten = async () => {
+        const text = await readFile(store, 'utf8');
+        return text === written ? null : JSON.parse(text).workspace;
+      };
+      await until(rewritten, (again) => isDeepStrictEqual([again?.tabs, again?.tree], [session.tabs, session.tree]),
+        'the session written again as it was');
     } finally {
       await second.close();
     }
@@ -156,9 +167,8 @@ describe('workspace files and the session', () => {
       await waitUntil(async () => (await title(first)) === 'alpha.md — Penwick', 'the file opened');
       await focusEditorAtEnd(first);
       await waitUntil(async () => (await statusText(first)).includes('Ln 3, Col 12'), 'the cursor at the end');
-      await sleep(1500);
-      await pressKeys(first, 'ctrl+q');
-      await sleep(1000);
+      await cursorSaved(data.XDG_DATA_HOME, [2, 11]);
+      await quit(first);
     } finally {
       await first.close();
     }
