@@ -17,24 +17,6 @@ export const previewDeferral = {
 /** Script time one idle step may take. */
 const STEP_BUDGET_MS = 12;
 
-/**
- * Runs `task` in a task of its own as soon as the page is free. A chain of zero-delay timers
- * would do the same, but the web view holds each timer of a long chain back by 4 ms, which adds
- * a quarter to the rendering time of a large document.
- */
-const nextTask = (() => {
-  let channel: MessageChannel | null = null;
-  const queue: (() => void)[] = [];
-  return (task: () => void) => {
-    if (!channel) {
-      channel = new MessageChannel();
-      channel.port1.onmessage = () => queue.shift()?.();
-    }
-    queue.push(task);
-    channel.port2.postMessage(null);
-  };
-})();
-
 interface Pending {
   content: string;
   filePath: string | null;
@@ -101,7 +83,7 @@ export function usePreviewRendering(
       const started = performance.now();
       while (!job.rendering.done && performance.now() - started < STEP_BUDGET_MS) job.rendering.step();
       if (!job.rendering.done) {
-        nextTask(() => runStep(job));
+        job.timer = setTimeout(() => runStep(job), 0);
         return;
       }
       pending.current = null;
