@@ -11,8 +11,13 @@ import { renderPreviewBlocks, startPreviewRendering } from './previewHtml';
 export const previewDeferral = {
   /** Documents from this many characters on render in idle steps while the preview is hidden. */
   fromLength: 200_000,
-  /** Quiet time after a change before a hidden preview starts rendering it. */
+  /** Quiet time after a new document before a hidden preview starts rendering it. */
   delayMs: 60,
+  /**
+   * Quiet time after an edit of the document it shows: longer, so that a pause between two keys
+   * does not start a rendering that the next key then has to wait for.
+   */
+  editDelayMs: 400,
 };
 /** Script time one idle step may take. */
 const STEP_BUDGET_MS = 12;
@@ -74,7 +79,8 @@ export function usePreviewRendering(
     }
     if (waiting && waiting.content === content && waiting.filePath === filePath) return;
     cancel();
-    const next: Pending = { content, filePath, rendering: null, timer: setTimeout(() => runStep(next), previewDeferral.delayMs) };
+    const delay = current?.filePath === filePath ? previewDeferral.editDelayMs : previewDeferral.delayMs;
+    const next: Pending = { content, filePath, rendering: null, timer: setTimeout(() => runStep(next), delay) };
     pending.current = next;
 
     function runStep(job: Pending): void {
