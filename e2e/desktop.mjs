@@ -101,7 +101,7 @@ export async function confirmTypedLocation() {
 }
 
 /** The process's menus that are shown now (of the menu bar, or a context menu). */
-export async function shownMenus(pid) {
+async function shownMenus(pid) {
   const menus = [];
   for (const id of await visibleWindows(pid))
     if ((await windowType(id)) === '_NET_WM_WINDOW_TYPE_POPUP_MENU') menus.push(id);

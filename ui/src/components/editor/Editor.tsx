@@ -44,11 +44,13 @@ function reportUpdate(update: ViewUpdate, takingOver: boolean): string | null {
 function showOtherDocument(mounted: MountedView, content: string): void {
   const settings = currentSettings();
   mounted.isJson = settings.isJson;
-  mounted.view.setState(
-    EditorState.create({ doc: content, extensions: editorExtensions(settings, mounted.reports, mounted.language) }),
-  );
+  mounted.view.setState(documentState(content, settings, mounted.reports, mounted.language));
   const tab = selectActiveTab(useEditorStore.getState());
   restorePosition(mounted.view, tab.cursor, tab.scrollTop);
+}
+
+function documentState(content: string, settings: EditorSettings, reports: EditorReports, language: Compartment) {
+  return EditorState.create({ doc: content, extensions: editorExtensions(settings, reports, language) });
 }
 
 function reportScroll(view: EditorView): void {
@@ -105,11 +107,7 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
       },
       onScroll: reportScroll,
     };
-    const state = EditorState.create({
-      doc: tab.content,
-      extensions: editorExtensions(settings, reports, language),
-    });
-    const view = new EditorView({ state, parent: host });
+    const view = new EditorView({ state: documentState(tab.content, settings, reports, language), parent: host });
     mountedRef.current = { view, language, isJson: settings.isJson, reports };
     viewTextRef.current = tab.content;
     viewPathRef.current = tab.filePath;
