@@ -131,7 +131,7 @@ describe('the bridge and the content policy', () => {
       frame.id = 'sandboxed';
       frame.setAttribute('sandbox', 'allow-scripts');
       frame.onload = () => done(true);
-      frame.srcdoc = '<p>inside</p>';
+      // Its own blank document: once the page is in, the shell lets no frame navigate.
       document.body.appendChild(frame);`);
     assert.equal(loaded, true);
     const frame = await app.findElement('#sandboxed');

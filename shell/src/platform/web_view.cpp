@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include <webkit2/webkit2.h>
 
 #include "platform/builtin_services.h"
 #include "platform/bridge.h"
+#include "platform/context_menu.h"
 #include "platform/gobject.h"
+#include "navigation_rule.h"
 #include "platform/schemes.h"
 #include "rendering_policy.h"
 
@@ -83,23 +84,20 @@ void add_page_scripts(WebKitUserContentManager *content, const WebViewParts &par
       add_top_frame_script(content, script);
 }
 
-// Frames may show the application's pages, documents the page makes itself (blank, srcdoc,
-// its own blobs); the view never navigates anywhere else (a dropped file, a link, a script).
-bool navigation_allowed(const char *uri) {
-  if (is_app_url(uri)) return true;
-  const std::string_view address = uri ? uri : "";
-  return address == "about:blank" || address == "about:srcdoc" ||
-         address.starts_with(std::string("blob:") + app_origin + "/");
-}
+struct ViewOwner {
+  const WebViewParts &parts;
+  std::string window;
+  bool page_loaded = false; // the top frame has committed the application's page
+};
 
 gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
-                          WebKitPolicyDecisionType type, gpointer) {
+                          WebKitPolicyDecisionType type, gpointer data) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
     return FALSE;
   auto *action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (navigation_allowed(uri))
+  if (navigation_allowed(uri ? uri : "", app_origin, static_cast<ViewOwner *>(data)->page_loaded))
     return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -112,16 +110,18 @@ gboolean on_print(WebKitWebView *, WebKitPrintOperation *operation, gpointer) {
   return FALSE;
 }
 
-struct ViewOwner {
-  const WebViewParts &parts;
-  std::string window;
-};
+// WebKit's own menu would offer Back, Reload, Open Link and Download; TRUE shows none.
+gboolean on_context_menu(WebKitWebView *, WebKitContextMenu *menu, GdkEvent *,
+                         WebKitHitTestResult *, gpointer) {
+  return trim_context_menu(menu);
+}
 
 // A new document has no listeners yet: the old page's went with it.
 void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED)
     return;
   auto *owner = static_cast<ViewOwner *>(data);
+  owner->page_loaded = true;
   if (owner->parts.new_document)
     owner->parts.new_document(owner->window);
 }
@@ -137,10 +137,12 @@ WebKitWebView *create_web_view(const WebViewParts &parts, WebKitWebContext *web_
       WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content.get(),
       "settings", settings.get(), "is-controlled-by-automation", parts.automation, nullptr));
   attach_bridge(parts.router, content.get(), view, config.label);
-  connect(view, "decide-policy", on_decide_policy, nullptr);
+  auto owner = std::make_unique<ViewOwner>(ViewOwner{parts, config.label});
+  connect(view, "decide-policy", on_decide_policy, owner.get());
   connect(view, "print", on_print, nullptr);
-  connect(view, "load-changed", on_load_changed,
-          std::make_unique<ViewOwner>(ViewOwner{parts, config.label}));
+  connect(view, "context-menu", on_context_menu, nullptr);
+  // The view owns the state through this connection, for as long as it lives.
+  connect(view, "load-changed", on_load_changed, std::move(owner));
   return view;
 }
 

@@ -273,6 +273,18 @@ describe('link routing', () => {
     expect(readFile).not.toHaveBeenCalled();
   });
 
+  it('keeps a middle click on a link from the web view and opens nothing', async () => {
+    showLink('plain [**bold**](other.md) and [w](https://example.org)');
+    const middle = (element: Element) => fireEvent(element, new MouseEvent('auxclick', { bubbles: true, cancelable: true, button: 1 }));
+    expect(middle(content().querySelector('strong')!)).toBe(false);
+    expect(middle(content().querySelectorAll('a')[1])).toBe(false);
+    expect(middle(content().querySelector('p')!)).toBe(true);
+    await flush();
+    expect(opener.openUrl).not.toHaveBeenCalled();
+    expect(readFile).not.toHaveBeenCalled();
+    expect(store().tabs).toHaveLength(1);
+  });
+
   it('routes a click on markup inside a link and ignores clicks outside links', async () => {
     vi.mocked(opener.openUrl).mockResolvedValue(null);
     showLink('plain [**bold**](https://example.org)');

@@ -21,6 +21,13 @@ function handleLinkClick(event: MouseEvent<HTMLDivElement>): void {
   void routeLink(address, useWorkspaceStore.getState().tree);
 }
 
+// The web view's own answer to a middle click on a link is to follow it: the page cancels that
+// and opens nothing.
+function cancelLinkAuxClick(event: MouseEvent<HTMLDivElement>): void {
+  const target = event.target;
+  if (target instanceof Element && target.closest('a')) event.preventDefault();
+}
+
 /** The active document rendered on paper, with its own scroll offset per tab. */
 export function Preview({ className = '' }: PreviewProps) {
   const content = useEditorStore((s) => selectActiveTab(s).content);
@@ -57,6 +64,7 @@ export function Preview({ className = '' }: PreviewProps) {
           ref={contentRef}
           className="preview-content text-[var(--color-text)]"
           onClick={handleLinkClick}
+          onAuxClick={cancelLinkAuxClick}
         />
       </div>
     </div>
