@@ -1,6 +1,9 @@
 #include "platform/file_watch.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 
 #include <gio/gio.h>
@@ -9,11 +12,13 @@
 
 namespace penwick::platform {
 
-// One watched path: the monitor of its folder (or of itself, for a folder) and what is known
-// of its existence, which tells a replacement from a creation.
+// One watched entry: the monitor of its folder (or of itself, for a folder) and what is known
+// of its existence, which tells a replacement from a creation. The target of a watched
+// symbolic link is an entry of its own, whose changes are reported under the link's name.
 struct FileWatch::Target {
   FileWatch *watch;
   std::string path;
+  std::string reported_as; // the watched path this entry's changes belong to
   bool is_folder;
   bool exists = true;
   GObjectPtr<GFileMonitor> monitor;
@@ -30,6 +35,16 @@ std::string path_of(GFile *file) {
 std::string parent_of(const std::string &path) {
   GCharPtr parent(g_path_get_dirname(path.c_str()));
   return parent.get();
+}
+
+// Where the text behind `path` lives: the file at the end of its links, through linked
+// folders too; `path` itself when it is no link, "" when it leads nowhere.
+std::string resolved_file(const std::string &path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return "";
+  if (!S_ISLNK(info.st_mode)) return path;
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  return resolved ? resolved.get() : "";
 }
 
 } // namespace
@@ -66,12 +81,19 @@ Status FileWatch::watch(const std::string &path) {
     return Status::failure("file name contained an unexpected NUL byte");
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return Status::failure(os_error_text(errno));
+  if (Status added = add_target(path, path, S_ISDIR(info.st_mode)); !added) return added;
+  if (!S_ISDIR(info.st_mode)) follow_link(path);
+  return success();
+}
+
+Status FileWatch::add_target(const std::string &path, const std::string &reported_as,
+                             bool is_folder) {
   auto target = std::make_unique<Target>();
   target->watch = this;
   target->path = path;
-  target->is_folder = S_ISDIR(info.st_mode);
-  auto folder =
-      adopt(g_file_new_for_path(target->is_folder ? path.c_str() : parent_of(path).c_str()));
+  target->reported_as = reported_as;
+  target->is_folder = is_folder;
+  auto folder = adopt(g_file_new_for_path(is_folder ? path.c_str() : parent_of(path).c_str()));
   GError *raw_error = nullptr;
   target->monitor = adopt(
       g_file_monitor_directory(folder.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, &raw_error));
@@ -80,6 +102,28 @@ Status FileWatch::watch(const std::string &path) {
   target->handler = connect(target->monitor.get(), "changed", on_changed, target.get());
   targets_.push_back(std::move(target));
   return success();
+}
+
+// A watched file that is a symbolic link is also watched where its text lives: a change there
+// (an editor writing the target) is a change of the watched path. When the link itself changes
+// (replaced, pointed elsewhere, removed), the entry followed changes with it.
+void FileWatch::follow_link(const std::string &link) {
+  const std::string resolved = resolved_file(link);
+  auto followed = std::find_if(targets_.begin(), targets_.end(), [&](const auto &target) {
+    return target->reported_as == link && target->path != link;
+  });
+  if (followed != targets_.end()) {
+    if ((*followed)->path == resolved) return;
+    stop(**followed);
+    targets_.erase(followed);
+  }
+  if (!resolved.empty() && resolved != link) (void)add_target(resolved, link, false);
+}
+
+void FileWatch::stop(Target &target) {
+  if (!target.monitor) return;
+  g_signal_handler_disconnect(target.monitor.get(), target.handler);
+  g_file_monitor_cancel(target.monitor.get());
 }
 
 // The folder's monitor reports every entry; only the watched path's own changes count (all of
@@ -94,24 +138,31 @@ void FileWatch::on_changed(GFileMonitor *, void *file_ptr, void *other_ptr, int 
     return !path.empty() &&
            (path == target.path || (target.is_folder && parent_of(path) == target.path));
   };
+  auto report = [&](const std::string &path, ChangeKind kind) {
+    target.watch->changed(path == target.path ? target.reported_as : path, kind);
+  };
   auto appeared = [&](const std::string &path) {
     if (!concerns(path)) return;
     const bool replaced = path == target.path && target.exists;
     if (path == target.path) target.exists = true;
-    target.watch->changed(path, replaced ? ChangeKind::Modify : ChangeKind::Create);
+    report(path, replaced ? ChangeKind::Modify : ChangeKind::Create);
   };
   auto vanished = [&](const std::string &path) {
     if (!concerns(path)) return;
     if (path == target.path) target.exists = false;
-    target.watch->changed(path, ChangeKind::Remove);
+    report(path, ChangeKind::Remove);
   };
+  // The link's own entry changed: what it leads to may have too. Done last, since it may
+  // replace the entry followed (never this one).
+  const bool own_entry = !target.is_folder && target.path == target.reported_as &&
+                         (file == target.path || other == target.path);
   switch (event) {
   case G_FILE_MONITOR_EVENT_CHANGED:
   case G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT:
-    if (concerns(file)) target.watch->changed(file, ChangeKind::Modify);
+    if (concerns(file)) report(file, ChangeKind::Modify);
     break;
   case G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED:
-    if (concerns(file)) target.watch->changed(file, ChangeKind::Other);
+    if (concerns(file)) report(file, ChangeKind::Other);
     break;
   case G_FILE_MONITOR_EVENT_CREATED:
   case G_FILE_MONITOR_EVENT_MOVED_IN:
@@ -126,9 +177,10 @@ void FileWatch::on_changed(GFileMonitor *, void *file_ptr, void *other_ptr, int 
     appeared(other);
     break;
   default:
-    if (concerns(file)) target.watch->changed(file, ChangeKind::Other);
+    if (concerns(file)) report(file, ChangeKind::Other);
     break;
   }
+  if (own_entry && !target.watch->closed_) target.watch->follow_link(target.path);
 }
 
 void FileWatch::changed(const std::string &path, ChangeKind kind) {
@@ -168,11 +220,7 @@ void FileWatch::close() {
   closed_ = true;
   if (timer_) g_source_remove(timer_);
   timer_ = 0;
-  for (auto &target : targets_) {
-    if (!target->monitor) continue;
-    g_signal_handler_disconnect(target->monitor.get(), target->handler);
-    g_file_monitor_cancel(target->monitor.get());
-  }
+  for (auto &target : targets_) stop(*target);
   targets_.clear();
 }
 

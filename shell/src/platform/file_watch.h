@@ -21,8 +21,9 @@ public:
   using Report = std::function<void(const Json &event)>;
 
   // Watches each path (a file: its own entry in its folder, so that a save through a temporary
-  // file renamed over it and a removal are seen; a folder: its entries). Refuses a path that
-  // does not exist. Reports run on the thread that created the watch (its main context).
+  // file renamed over it and a removal are seen, and for a symbolic link also the file it leads
+  // to, reported under the link's name; a folder: its entries). Refuses a path that does not
+  // exist. Reports run on the thread that created the watch (its main context).
   static Result<std::shared_ptr<FileWatch>> start(const std::vector<std::string> &paths,
                                                   std::chrono::milliseconds delay, Report report);
   ~FileWatch() override;
@@ -32,6 +33,9 @@ private:
   struct Target;
   FileWatch(std::chrono::milliseconds delay, Report report);
   Status watch(const std::string &path);
+  Status add_target(const std::string &path, const std::string &reported_as, bool is_folder);
+  void follow_link(const std::string &link);
+  static void stop(Target &target);
   void changed(const std::string &path, ChangeKind kind);
   void schedule();
   void flush();
