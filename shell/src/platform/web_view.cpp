@@ -97,9 +97,13 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
   auto *action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (navigation_allowed(uri ? uri : "", app_origin, static_cast<ViewOwner *>(data)->page_loaded))
+  const auto &owner = *static_cast<ViewOwner *>(data);
+  if (navigation_allowed(uri ? uri : "", app_origin, owner.page_loaded))
     return FALSE;
   webkit_policy_decision_ignore(decision);
+  // A refusal leaves no trace in the page; a driven session shows it here.
+  if (owner.parts.automation)
+    std::fprintf(stderr, "penwick: refused a navigation to %s\n", uri ? uri : "");
   return TRUE;
 }
 
