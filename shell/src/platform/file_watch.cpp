@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <memory>
 #include <sys/stat.h>
 
 #include <gio/gio.h>
@@ -43,7 +42,7 @@ std::string resolved_file(const std::string &path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return "";
   if (!S_ISLNK(info.st_mode)) return path;
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  GCharPtr resolved(::realpath(path.c_str(), nullptr)); // malloc'd, which g_free may release
   return resolved ? resolved.get() : "";
 }
 
