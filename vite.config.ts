@@ -24,6 +24,9 @@ export default defineConfig({
     root: uiRoot,
     environment: 'jsdom',
     setupFiles: ['./test/setup.ts'],
+    // Through the module graph, so that a test that resets the modules gets a highlighter with
+    // only the languages the page itself registered.
+    server: { deps: { inline: ['highlight.js'] } },
     include: ['src/**/*.test.{ts,tsx}', 'test/**/*.test.{ts,tsx}'],
     restoreMocks: true,
     // Some tests mount the whole frame or render the large document; on a busy machine they take

@@ -36,7 +36,6 @@ describe('PDF export through the print dialog', () => {
     await app.waitFor(`!!document.getElementById('export-pdf-content')`);
     assert.equal(await windowTitle(app), 'doc');
     await cancelPrintDialog();
-    // Long before the page's own limit of 60 s.
     await app.waitFor(`!document.getElementById('export-pdf-content')`, 20000);
     await waitForTitle(app, 'doc.md — Penwick');
   });

@@ -4,6 +4,7 @@ import type { FilesPanelHandle } from '@/components/filesPanel/FilesPanel';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import type { DocumentCommands } from './documentCommands';
 import { findCommand, redoCommand, runOnView, undoCommand } from './editorCommands';
+import { editFocusedField } from './fieldEditing';
 import { toggleFilesPanel, toggleLineNumbers, toggleMode, toggleWordWrap } from './viewCommands';
 
 export interface MenuTargets {
@@ -40,8 +41,9 @@ export function menuActions(t: MenuTargets): Map<string, () => void> {
     ['menu-load-workspace', c.handleLoadWorkspace],
     ['menu-find', onView(findCommand)],
     ['menu-find-replace', onView(findCommand)],
-    ['menu-undo', onView(undoCommand)],
-    ['menu-redo', onView(redoCommand)],
+    // A text field of the page that has the focus undoes its own typing, not the document.
+    ['menu-undo', () => editFocusedField('undo') || runOnView(t.editorRef, undoCommand)],
+    ['menu-redo', () => editFocusedField('redo') || runOnView(t.editorRef, redoCommand)],
     ['menu-new-virtual-folder', () => newVirtualFolder(t.filesPanelRef)],
     ['menu-shortcuts', c.handleShowShortcuts],
     ['menu-about', () => t.showAbout()],

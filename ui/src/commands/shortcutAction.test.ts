@@ -15,6 +15,7 @@ const cmd = (key: string, mods: Mods = {}) => ev(key, { metaKey: true, ...mods }
 
 const editor: ShortcutContext = { mode: 'editor', tabCount: 3 };
 const preview: ShortcutContext = { mode: 'preview', tabCount: 3 };
+const inField: ShortcutContext = { ...editor, inField: true };
 
 describe('the key event to action table', () => {
   it.each<[string, KeyInput, ShortcutContext, ShortcutAction | null]>([
@@ -56,6 +57,15 @@ describe('the key event to action table', () => {
     ['Ctrl+B (left to the menu and the editor)', ctrl('b'), editor, null],
     ['Ctrl+Z', ctrl('z'), editor, null],
     ['Ctrl+F1', ctrl('F1'), editor, null],
+    ['Ctrl+Z in a field', ctrl('z'), inField, 'undoInField'],
+    ['Cmd+Z in a field', cmd('z'), inField, 'undoInField'],
+    ['Ctrl+Shift+Z in a field', ctrl('Z', { shiftKey: true }), inField, 'redoInField'],
+    ['Ctrl+B in a field', ctrl('b'), inField, 'keepInField'],
+    ['Ctrl+Shift+B in a field', ctrl('B', { shiftKey: true }), inField, 'keepInField'],
+    ['Ctrl+S in a field', ctrl('s'), inField, 'onSave'],
+    ['Ctrl+Shift+P in a field', ctrl('P', { shiftKey: true }), inField, 'toggleMode'],
+    ['Ctrl+2 in a field', ctrl('2'), inField, { tab: 2 }],
+    ['Z without Mod in a field', ev('z'), inField, null],
   ])('%s', (_, event, context, expected) => {
     expect(shortcutFor(event, context)).toEqual(expected);
   });

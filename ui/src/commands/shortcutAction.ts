@@ -8,6 +8,9 @@ export type ShortcutAction =
   | 'exitPreview'
   | 'toggleMode'
   | 'toggleFilesPanel'
+  | 'undoInField'
+  | 'redoInField'
+  | 'keepInField'
   | { tab: number };
 
 /** The parts of a keydown event the rules read. */
@@ -16,6 +19,8 @@ export type KeyInput = Pick<KeyboardEvent, 'key' | 'metaKey' | 'ctrlKey' | 'shif
 export interface ShortcutContext {
   mode: Mode;
   tabCount: number;
+  /** A text field of the page other than the editor has the focus. */
+  inField?: boolean;
 }
 
 type Rule = [test: (key: string, shift: boolean, alt: boolean) => boolean, action: ShortcutAction];
@@ -34,6 +39,14 @@ const MOD_RULES: Rule[] = [
   [(k, shift, alt) => !shift && !alt && k === 's', 'onSave'],
 ];
 
+// Keys a text field answers itself: its own undo and redo, and nothing for Bold (which would
+// otherwise reach the menu's files-panel toggle). The other shortcuts work in a field too.
+const FIELD_RULES: Rule[] = [
+  [(k, shift) => !shift && k === 'z', 'undoInField'],
+  [(k, shift) => shift && k === 'z', 'redoInField'],
+  [(k) => k === 'b', 'keepInField'],
+];
+
 /** The tab position 1 to 9 that a digit key names, or null. */
 function tabPosition(key: string): number | null {
   return /^[1-9]$/.test(key) ? Number(key) : null;
@@ -44,7 +57,8 @@ export function shortcutFor(event: KeyInput, context: ShortcutContext): Shortcut
   if (!event.metaKey && !event.ctrlKey) return null;
   const key = event.key.toLowerCase();
   const { shiftKey: shift, altKey: alt } = event;
-  const rule = MOD_RULES.find(([test]) => test(key, shift, alt));
+  const rules = context.inField ? [...FIELD_RULES, ...MOD_RULES] : MOD_RULES;
+  const rule = rules.find(([test]) => test(key, shift, alt));
   if (rule) return rule[1];
   if (event.key === '?') return 'onShowShortcuts';
   const position = shift || alt ? null : tabPosition(event.key);

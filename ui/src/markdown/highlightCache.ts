@@ -23,8 +23,3 @@ export function turnHighlightGeneration(): void {
   current = new Map();
 }
 
-/** Drops every kept result (the highlighter has learnt more languages). */
-export function clearHighlightCache(): void {
-  previous = new Map();
-  current = new Map();
-}

@@ -1,12 +1,12 @@
 import markdownit from 'markdown-it';
 import type { MarkdownIt, RendererRule, Token } from 'markdown-it';
+import hljs from 'highlight.js';
 import { convertFileSrc } from '@/platform';
 import { dirname, pathSeparator } from '@/lib/paths';
-import { clearHighlightCache, highlightCached, turnHighlightGeneration } from './highlightCache';
-import { allLanguagesLoaded, highlighter, knowsLanguage, languageMisses, onLanguagesAdded } from './highlightLanguages';
+import { highlightCached, turnHighlightGeneration } from './highlightCache';
 import { installInlineCache } from './inlineCache';
-import { normalizeSource, parseIncrementally, parseText, parseWhole } from './incrementalParse';
-import type { ParsedBlock, ParsedDocument } from './incrementalParse';
+import { normalizeSource, parseIncrementally } from './incrementalParse';
+import type { ParsedDocument } from './incrementalParse';
 import { startSlicedParse } from './slicedParse';
 import type { SlicedParse } from './slicedParse';
 
@@ -19,9 +19,9 @@ function escapeCode(code: string): string {
 }
 
 function highlightUncached(code: string, language: string): string {
-  if (language && knowsLanguage(language)) {
+  if (language && hljs.getLanguage(language)) {
     try {
-      const { value } = highlighter().highlight(code, { language, ignoreIllegals: true });
+      const { value } = hljs.highlight(code, { language, ignoreIllegals: true });
       return `<pre class="hljs"><code>${value}</code></pre>`;
     } catch {
       // Falls through to the plain, escaped block.
@@ -134,60 +134,7 @@ export function renderMarkdown(markdown: string, documentPath: string | null): s
 let lastParse: ParsedDocument | null = null;
 let lastParsePath: string | null | undefined;
 
-/** Blocks rendered while a language they name had not loaded yet. */
-const blocksMissingLanguages = new Set<string>();
-
-const renderBlock = (tokens: Token[]) => {
-  const misses = languageMisses();
-  const html = mdRenderer.renderer.render(tokens, mdRenderer.options, {});
-  if (languageMisses() !== misses) blocksMissingLanguages.add(html);
-  return html;
-};
-
-/** `parse` with its blocks that missed a language rendered again. */
-function withLanguagesAdded(parse: ParsedDocument): ParsedDocument {
-  if (!parse.blocks.some((block) => blocksMissingLanguages.has(block.html))) return parse;
-  const refreshed = refreshBlocks(parse) ?? parseWhole(mdRenderer, parse.text, renderBlock);
-  for (const block of parse.blocks) blocksMissingLanguages.delete(block.html);
-  return refreshed;
-}
-
-function refreshBlocks(parse: ParsedDocument): ParsedDocument | null {
-  const { text, lineStarts, blocks } = parse;
-  const lineStart = (line: number) => (line < lineStarts.length ? lineStarts[line] : text.length);
-  const next: ParsedBlock[] = [];
-  for (let i = 0; i < blocks.length; i++) {
-    if (!blocksMissingLanguages.has(blocks[i].html)) {
-      next.push(blocks[i]);
-      continue;
-    }
-    // The block after it is read too: a block's end may depend on the line that follows it.
-    const end = i + 2 < blocks.length ? lineStart(blocks[i + 2].start) : text.length;
-    const again = parseText(mdRenderer, text.slice(lineStart(blocks[i].start), end), blocks[i].start, renderBlock);
-    const follows = blocks[i + 1]?.start;
-    if (again.hasReferences || again.blocks[0]?.start !== blocks[i].start || again.blocks[1]?.start !== follows) return null;
-    next.push(again.blocks[0]);
-  }
-  return { ...parse, blocks: next };
-}
-
-const renderingListeners = new Set<() => void>();
-
-/** Calls `listener` when renderings made so far are outdated (more languages can be highlighted). */
-export function onRenderingOutdated(listener: () => void): () => void {
-  renderingListeners.add(listener);
-  return () => renderingListeners.delete(listener);
-}
-
-onLanguagesAdded(() => {
-  clearHighlightCache();
-  if (blocksMissingLanguages.size === 0) return;
-  if (lastParse) {
-    bindDocumentPath(lastParsePath ?? null);
-    lastParse = withLanguagesAdded(lastParse);
-  }
-  for (const listener of [...renderingListeners]) listener();
-});
+const renderBlock = (tokens: Token[]) => mdRenderer.renderer.render(tokens, mdRenderer.options, {});
 
 /**
  * The same rendering as `renderMarkdown`, split at the document's top-level blocks: joined, the
@@ -230,18 +177,15 @@ function oneStep(text: string, parse: () => ParsedDocument): SlicedParse {
 export function startBlockRendering(markdown: string, documentPath: string | null): BlockRendering {
   turnHighlightGeneration();
   const text = normalizeSource(unquoteImagePaths(markdown));
-  const previousParse = () => (documentPath === lastParsePath ? lastParse : null);
-  const previous = previousParse();
-  // The previous parse is read when the step runs: arriving languages may have renewed it.
+  const previous = documentPath === lastParsePath ? lastParse : null;
   const parse =
     previous && !previous.hasReferences
-      ? oneStep(text, () => parseIncrementally(mdRenderer, previousParse(), text, renderBlock))
+      ? oneStep(text, () => parseIncrementally(mdRenderer, previous, text, renderBlock))
       : startSlicedParse(mdRenderer, text, renderBlock);
   let blocks: string[] | null = null;
   const settle = () => {
     if (!parse.done || blocks) return;
-    // Languages that arrived while this rendering was under way.
-    lastParse = allLanguagesLoaded() ? withLanguagesAdded(parse.finish()) : parse.finish();
+    lastParse = parse.finish();
     lastParsePath = documentPath;
     blocks = lastParse.blocks.map((block) => block.html);
   };

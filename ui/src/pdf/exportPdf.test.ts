@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { mdRenderer, renderMarkdown } from '@/markdown/markdownRenderer';
-import { EXPORT_CONTENT_ID, EXPORT_STYLE_ID, EXPORT_TIMEOUT_MS, exportToPdf } from './exportPdf';
+import { EXPORT_CONTENT_ID, EXPORT_STYLE_ID, exportToPdf } from './exportPdf';
 import { PRINT_STYLESHEET } from './printStyles';
 
 const shell = vi.hoisted(() => ({ print: (..._args: unknown[]): unknown => undefined }));
@@ -76,16 +76,13 @@ describe('exportToPdf', () => {
     expect(text.trimEnd().endsWith('}')).toBe(true);
   });
 
-  it('ends at "afterprint": title back, elements gone; the later timer changes nothing', async () => {
+  it('ends at "afterprint": title back, elements gone', async () => {
     const done = start();
     window.dispatchEvent(new Event('afterprint'));
     await done;
     expect(settled).toBe(true);
     expect([container(), style()]).toEqual([null, null]);
     expect(document.title).toBe('Page — Penwick');
-    document.title = 'Changed since';
-    vi.advanceTimersByTime(EXPORT_TIMEOUT_MS);
-    expect(document.title).toBe('Changed since');
   });
 
   it.each([
@@ -110,17 +107,20 @@ describe('exportToPdf', () => {
     expect(print).toHaveBeenCalledWith(sent);
   });
 
-  it('ends after 60000 ms when no "afterprint" comes', async () => {
+  it('keeps the container while the dialog stays open, however long', async () => {
     const done = start();
-    vi.advanceTimersByTime(EXPORT_TIMEOUT_MS - 1);
-    await Promise.resolve();
-    expect(settled).toBe(false);
-    expect(container()).not.toBeNull();
-    vi.advanceTimersByTime(1);
+    for (const minutes of [1, 10, 600]) {
+      vi.advanceTimersByTime(minutes * 60_000);
+      await Promise.resolve();
+      expect(settled).toBe(false);
+      expect(container()).not.toBeNull();
+      expect(style()).not.toBeNull();
+      expect(document.title).toBe('My Doc');
+    }
+    answerPrint(true);
     await done;
     expect(container()).toBeNull();
     expect(document.title).toBe('Page — Penwick');
-    expect(EXPORT_TIMEOUT_MS).toBe(60000);
   });
 
   it('logs "window.print() threw:" and ends at once when the print request throws', async () => {

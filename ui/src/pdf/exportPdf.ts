@@ -4,7 +4,6 @@ import { PRINT_STYLESHEET } from './printStyles';
 
 export const EXPORT_CONTENT_ID = 'export-pdf-content';
 export const EXPORT_STYLE_ID = 'export-pdf-style';
-export const EXPORT_TIMEOUT_MS = 60000;
 
 function printOnlyStylesheet(): string {
   return [
@@ -38,8 +37,9 @@ function createPrintContainer(html: string): HTMLDivElement {
 
 /**
  * Prints the document through the web view's print dialog. Resolves once printing has ended:
- * when the shell answers the print request (the dialog closed: printed, cancelled or failed),
- * at "afterprint", or after EXPORT_TIMEOUT_MS, whichever comes first. `folder` (the document's
+ * when the shell answers the print request (the dialog closed: printed, cancelled or failed) or
+ * at "afterprint", whichever comes first. No timer ends it: the shell answers every request, and
+ * the container must stay for as long as the user keeps the dialog open. `folder` (the document's
  * folder) is where "Print to File" proposes the file. A rendering failure rejects before
  * anything is added to the page.
  */
@@ -66,7 +66,6 @@ export async function exportToPdf(markdown: string, title: string, folder?: stri
       resolve();
     };
     window.addEventListener('afterprint', end);
-    setTimeout(end, EXPORT_TIMEOUT_MS);
     try {
       webview.print(folder).then(end, end);
     } catch (error) {

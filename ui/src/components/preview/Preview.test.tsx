@@ -54,12 +54,16 @@ describe('what the preview shows', () => {
     ['re-serialises JSON with two spaces', '{"a":[1,2]}', '{\n  "a": [\n    1,\n    2\n  ]\n}\n'],
     ['shows JSON that does not parse as typed', '{"a":', '{"a":\n'],
     ['shows an empty JSON document as an empty block', '', '\n'],
+    ['keeps a line of three backticks inside the block', '{"a":\n```\n# Heading [l](https://x.org) ![i](https://x.org/i.png)', null],
+    ['keeps a longer run of backticks inside the block', '{"a": 1,\n`````\n# Heading\n````', null],
+    ['keeps an indented run inside the block', '{"a": 1,\n   ```\n- item', null],
   ])('%s', (_, text, shown) => {
     seed([{ content: text, filePath: '/d/DATA.JSON' }]);
     render(<Preview />);
     const code = content().querySelector('pre.hljs > code')!;
-    expect(code.textContent).toBe(shown);
-    if (text === '{"a":[1,2]}') expect(code.innerHTML).toContain('hljs-attr');
+    expect(code.textContent).toBe(shown ?? `${text}\n`);
+    expect(content().children).toHaveLength(1);
+    if (text.includes('"a"')) expect(code.innerHTML).toContain('hljs-attr');
   });
 
   it('renders again when the text changes, not for cursor, scroll or dirty changes', () => {

@@ -9,9 +9,18 @@ function formatJson(content: string): string {
   }
 }
 
+/** A code fence longer than any run of backticks in `code`, so that no line of it can close the block. */
+function fenceFor(code: string): string {
+  const longest = Math.max(0, ...(code.match(/`+/g) ?? []).map((run) => run.length));
+  return '`'.repeat(Math.max(3, longest + 1));
+}
+
 /** The Markdown the preview renders for a document: JSON as one highlighted block. */
 function previewSource(content: string, filePath: string | null): string {
-  return isJsonPath(filePath) ? '```json\n' + formatJson(content) + '\n```' : content;
+  if (!isJsonPath(filePath)) return content;
+  const json = formatJson(content);
+  const fence = fenceFor(json);
+  return `${fence}json\n${json}\n${fence}`;
 }
 
 /** The preview's rendering of a document, as top-level blocks. */

@@ -1,5 +1,5 @@
-import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
-import { onRenderingOutdated, type BlockRendering } from '@/markdown/markdownRenderer';
+import { useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
+import type { BlockRendering } from '@/markdown/markdownRenderer';
 import { emptyBlocks, patchBlocks } from './patchBlocks';
 import { renderPreviewBlocks, startPreviewRendering } from './previewHtml';
 
@@ -41,19 +41,8 @@ export function usePreviewRendering(
   const shown = useRef(emptyBlocks());
   const shownSource = useRef<{ content: string; filePath: string | null } | null>(null);
   const pending = useRef<Pending | null>(null);
-  // Turns when blocks already shown can be rendered better (their code languages have loaded).
-  const [revision, setRevision] = useState(0);
   const onIdleRenderingShownRef = useRef(onIdleRenderingShown);
   onIdleRenderingShownRef.current = onIdleRenderingShown;
-
-  useEffect(
-    () =>
-      onRenderingOutdated(() => {
-        shownSource.current = null;
-        setRevision((r) => r + 1);
-      }),
-    [],
-  );
 
   const show = (blocks: string[], source: { content: string; filePath: string | null }) => {
     if (contentRef.current) shown.current = patchBlocks(contentRef.current, shown.current, blocks);
@@ -96,7 +85,7 @@ export function usePreviewRendering(
       show(job.rendering.finish(), { content: job.content, filePath: job.filePath });
       onIdleRenderingShownRef.current();
     }
-  }, [content, filePath, visible, revision]);
+  }, [content, filePath, visible]);
 
   useEffect(() => cancel, []);
 }

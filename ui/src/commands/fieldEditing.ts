@@ -1,0 +1,35 @@
+// The page's own text fields (find and replace, the insert dialog's address, a rename) undo
+// with the web view's native steps, and the web view keeps one list of steps for the whole page:
+// a step of another element may come next, the editor's text among them, whose own history
+// would answer it. While a field has the focus only that field's steps may run.
+
+const TEXT_INPUT_TYPES = new Set(['text', 'search', 'url', 'email', 'tel', 'password', 'number']);
+
+/** The text field of the page (not the editor) that has the focus, or null. */
+export function focusedField(): HTMLInputElement | HTMLTextAreaElement | null {
+  const active = document.activeElement;
+  if (active instanceof HTMLTextAreaElement) return active;
+  if (active instanceof HTMLInputElement && TEXT_INPUT_TYPES.has(active.type)) return active;
+  return null;
+}
+
+/** Undoes or redoes in the focused field; false when no field has the focus. */
+export function editFocusedField(command: 'undo' | 'redo'): boolean {
+  if (!focusedField()) return false;
+  document.execCommand(command);
+  return true;
+}
+
+function keepStepsInField(event: InputEvent): void {
+  if (event.inputType !== 'historyUndo' && event.inputType !== 'historyRedo') return;
+  const field = focusedField();
+  if (!field || event.target === field) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+}
+
+/** Refuses undo steps aimed elsewhere while a field has the focus; returns the removal. */
+export function guardFieldHistory(): () => void {
+  document.addEventListener('beforeinput', keepStepsInField, true);
+  return () => document.removeEventListener('beforeinput', keepStepsInField, true);
+}
