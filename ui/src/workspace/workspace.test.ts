@@ -233,6 +233,18 @@ describe('applyWorkspace', () => {
     expect(strip().map((t) => t.path)).toEqual(['/a.md', '/b.md']);
   });
 
+  it.each([
+    ['inside the bounds', 333, 333],
+    ['ten million pixels', 10_000_000, 512],
+    ['wider than the window', 1500, 512],
+    ['below the minimum', 40, 180],
+    ['negative', -300, 180],
+  ])('keeps a recorded width %s within the splitter bounds of a 1024 px window', async (_, width, applied) => {
+    vi.spyOn(window, 'innerWidth', 'get').mockReturnValue(1024);
+    await applyWorkspace(record({ view: { filesPanelWidth: width } }));
+    expect(workspace().filesPanelWidth).toBe(applied);
+  });
+
   it('reads one file after another', async () => {
     const pending: Array<() => void> = [];
     vi.mocked(platform.readFile).mockImplementation(
