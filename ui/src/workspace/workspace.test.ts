@@ -162,6 +162,29 @@ describe('loadWorkspace', () => {
     expect(workspace()).toBe(before.workspace);
   });
 
+  it.each<[string, string | undefined, string]>([
+    ['a file that cannot be read', undefined, 'No such file or directory (os error 2)'],
+    ['text that is not JSON', '{ nope', 'JSON'],
+    ['a record of another version', JSON.stringify(record({ schemaVersion: 2 })), 'Unsupported workspace schema version: 2. Expected 1.'],
+  ])('tells the user about %s picked in the dialog, once, and changes nothing', async (_name, text, reason) => {
+    if (text !== undefined) disk.set('/w/bad.pnws', text);
+    dialog.open.mockResolvedValueOnce('/w/bad.pnws');
+    const before = { editor: editor(), workspace: workspace() };
+    await expect(loadWorkspace()).rejects.toBeDefined();
+    expect(dialog.message).toHaveBeenCalledTimes(1);
+    const [shown, options] = dialog.message.mock.calls[0];
+    expect(shown).toMatch(/^Could not open \/w\/bad\.pnws\n\n/);
+    expect(shown).toContain(reason);
+    expect(options).toMatchObject({ kind: 'error' });
+    expect(editor()).toBe(before.editor);
+    expect(workspace()).toBe(before.workspace);
+  });
+
+  it('leaves the report of a path handed in to its caller', async () => {
+    await expect(loadWorkspace('/w/none.pnws')).rejects.toBeDefined();
+    expect(dialog.message).not.toHaveBeenCalled();
+  });
+
   it('does nothing when the dialog is cancelled or answers more than one path', async () => {
     await loadWorkspace();
     dialog.open.mockResolvedValueOnce(['/w/x.pnws', '/w/y.pnws']);
