@@ -8,8 +8,8 @@ const md = markdownit('default', { linkify: true, typographer: true });
 function parsedAddress(markdown: string): string | null {
   for (const block of md.parse(markdown, {})) {
     for (const token of block.children ?? []) {
-      if (token.type === 'link_open') return token.attrGet('href');
-      if (token.type === 'image') return token.attrGet('src');
+      if (token.type === 'link_open') return String(token.attrGet('href'));
+      if (token.type === 'image') return String(token.attrGet('src'));
     }
   }
   return null;
