@@ -250,3 +250,37 @@ describe('the tab strip', () => {
     );
   });
 });
+
+describe('a files panel width from a workspace handed over at start', () => {
+  const record = (filesPanelWidth) => JSON.stringify({
+    schemaVersion: 1, createdAt: '2026-01-01T00:00:00.000Z', updatedAt: '2026-01-01T00:00:00.000Z',
+    view: { filesPanelVisible: true, filesPanelWidth, mode: 'editor', wordWrap: true, lineNumbers: true, autoSave: false },
+    tree: [], tabs: { order: [], activeId: '', state: {} },
+  });
+  const layout = `
+    const box = (s) => document.querySelector(s).getBoundingClientRect();
+    return { panel: Math.round(box('[data-testid="files-panel"]').width),
+             editor: Math.round(box('[data-testid="editor-container"]').width), window: innerWidth };`;
+
+  for (const [name, width, expected] of [
+    ['within the bounds stays as recorded', 333, () => 333],
+    ['of ten million pixels is half the window, and the editor keeps the rest', 10_000_000, (w) => w / 2],
+  ]) {
+    test(`a width ${name}`, async () => {
+      const path = join(dir, `width-${width}.pnws`);
+      await writeFile(path, record(width));
+      const app = await launchApp({ files: [path] });
+      try {
+        // The workspace's name in the title: it has been applied.
+        await until(async () => (await app.invoke('window.title', { label: 'main' })).value,
+          (t) => t === `width-${width} — Penwick`, 'the workspace to load', 20000);
+        await painted(app);
+        const seen = await app.executeScript(layout);
+        assert.equal(seen.panel, Math.round(expected(seen.window)));
+        assert.ok(seen.editor >= seen.window / 2 - 10, JSON.stringify(seen));
+      } finally {
+        await app.close();
+      }
+    });
+  }
+});
