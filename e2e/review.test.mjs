@@ -3,7 +3,7 @@
 // a tab dropped outside the strip, and the faces of the tab captions.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
@@ -251,11 +251,11 @@ describe('the tab strip', () => {
   });
 });
 
-describe('a files panel width from a workspace handed over at start', () => {
-  const record = (filesPanelWidth) => JSON.stringify({
+describe('a files panel width from a workspace or the session at start', () => {
+  const record = (filesPanelWidth, tree = [], order = []) => ({
     schemaVersion: 1, createdAt: '2026-01-01T00:00:00.000Z', updatedAt: '2026-01-01T00:00:00.000Z',
     view: { filesPanelVisible: true, filesPanelWidth, mode: 'editor', wordWrap: true, lineNumbers: true, autoSave: false },
-    tree: [], tabs: { order: [], activeId: '', state: {} },
+    tree, tabs: { order, activeId: order[0] ?? '', state: {} },
   });
   const layout = `
     const box = (s) => document.querySelector(s).getBoundingClientRect();
@@ -268,7 +268,7 @@ describe('a files panel width from a workspace handed over at start', () => {
   ]) {
     test(`a width ${name}`, async () => {
       const path = join(dir, `width-${width}.pnws`);
-      await writeFile(path, record(width));
+      await writeFile(path, JSON.stringify(record(width)));
       const app = await launchApp({ files: [path] });
       try {
         // The workspace's name in the title: it has been applied.
@@ -283,4 +283,25 @@ describe('a files panel width from a workspace handed over at start', () => {
       }
     });
   }
+
+  test('a width of ten million pixels in the session is half the window, and the editor keeps the rest', async () => {
+    const doc = join(dir, 'session-doc.md');
+    await writeFile(doc, 'session text\n');
+    const data = join(dir, 'session-data');
+    await mkdir(join(data, 'com.penwick.app'), { recursive: true });
+    const session = record(10_000_000, [{ type: 'file', id: 'f', path: doc }], ['f']);
+    await writeFile(join(data, 'com.penwick.app', 'penwick-store.json'), JSON.stringify({ workspace: session }));
+    const app = await launchApp({ env: { XDG_DATA_HOME: data } });
+    try {
+      await until(async () => (await app.invoke('window.title', { label: 'main' })).value,
+        (t) => t === 'session-doc.md — Penwick', 'the session to come back', 20000);
+      await painted(app);
+      const seen = await app.executeScript(layout);
+      assert.equal(seen.panel, Math.round(seen.window / 2));
+      assert.ok(seen.editor >= seen.window / 2 - 10, JSON.stringify(seen));
+    } finally {
+      await app.close();
+    }
+  });
 });
+
