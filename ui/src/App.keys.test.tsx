@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { emit, listenerCount, resetPlatform } from '../test/fakePlatform';
 import { useEditorStore } from '@/stores/editorStore';
+import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { resetStores } from '@/stores/resetStores';
 import App from './App';
 
@@ -45,5 +46,20 @@ describe('App keyboard wiring', () => {
     expect(editor().tabs).toHaveLength(2);
     key('1', { ctrlKey: true });
     expect(editor().activeTabId).toBe(editor().tabs[0].id);
+  });
+
+  it('leaves the preview as it is when Escape closes the files panel menu, and leaves it on the next Escape', () => {
+    useWorkspaceStore.getState().addFileAtRoot('/d/a.md');
+    render(<App />);
+    act(() => editor().setMode('preview'));
+    const row = screen.getByTitle('/d/a.md');
+    fireEvent.contextMenu(row, { clientX: 40, clientY: 70 });
+    expect(screen.getByTestId('context-menu')).toBeInTheDocument();
+    // Keys go to the focused element, as in the web view (here the page's body).
+    fireEvent.keyDown(document.body, { key: 'Escape' });
+    expect(screen.queryByTestId('context-menu')).toBeNull();
+    expect(editor().mode).toBe('preview');
+    fireEvent.keyDown(document.body, { key: 'Escape' });
+    expect(editor().mode).toBe('editor');
   });
 });

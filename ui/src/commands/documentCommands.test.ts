@@ -309,7 +309,7 @@ describe('handleExportPdf', () => {
   it.each([
     ['/docs/report.final.md', 'report.final', '/docs'],
     ['/docs/README', 'README', '/docs'],
-    ['/home/.notes', '.notes', '/home'],
+    ['/home/.notes', 'Untitled', '/home'],
     ['C:\\docs\\memo.md', 'memo', 'C:\\docs'],
     [null, 'Untitled', null],
   ])('exports %s under the name %s beside it, with that title meanwhile', async (filePath, name, folder) => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { orderAfterDrop, revealOffset, showsLeftSeparator, tabLabel, tabsByName, tabTooltip } from './tabStrip';
+import { closestCenterWithin, orderAfterDrop, revealOffset, showsLeftSeparator, tabLabel, tabsByName, tabTooltip } from './tabStrip';
 
 const tab = (filePath: string | null, isDirty = false) => ({ filePath, isDirty });
 
@@ -57,6 +57,38 @@ describe('the order after a drop', () => {
     ['a', 'gone', null],
   ])('%s over %s', (dragged, over, expected) => {
     expect(orderAfterDrop(ids, dragged, over)).toEqual(expected);
+  });
+});
+
+describe('the tab under a drag', () => {
+  // A strip 600 px wide and 36 px high at the top of the page, with tabs a (0–210) and b (210–420).
+  const box = (left: number, top: number, width: number, height: number) => ({
+    left, top, width, height, right: left + width, bottom: top + height,
+  });
+  const strip = box(0, 40, 600, 36);
+  const droppableRects = new Map([['a', box(0, 40, 210, 36)], ['b', box(210, 40, 210, 36)]]);
+  const droppableContainers = [...droppableRects.keys()].map((id) => ({ id, rect: { current: droppableRects.get(id)! } }));
+  const overAt = (pointer: { x: number; y: number } | null, stripBox: typeof strip | null = strip) => {
+    const detect = closestCenterWithin(() => stripBox);
+    const collisionRect = box((pointer?.x ?? 300) - 105, (pointer?.y ?? 58) - 18, 210, 36);
+    const args = { active: { id: 'a' }, collisionRect, droppableRects, droppableContainers, pointerCoordinates: pointer };
+    return detect(args as unknown as Parameters<typeof detect>[0]).map((c) => c.id)[0] ?? null;
+  };
+
+  it.each<[string, { x: number; y: number } | null, string | null]>([
+    ['over the second tab', { x: 300, y: 58 }, 'b'],
+    ['in the strip past the last tab', { x: 590, y: 58 }, 'b'],
+    ['on the strip edge', { x: 600, y: 76 }, 'b'],
+    ['below the strip, over the editor', { x: 300, y: 300 }, null],
+    ['above the strip', { x: 300, y: 20 }, null],
+    ['right of the strip, over the bar buttons', { x: 640, y: 58 }, null],
+    ['without a pointer (the keyboard)', null, 'b'],
+  ])('%s', (_, pointer, expected) => {
+    expect(overAt(pointer)).toBe(expected);
+  });
+
+  it('falls back to the nearest tab while the strip is not measured', () => {
+    expect(overAt({ x: 300, y: 300 }, null)).toBe('b');
   });
 });
 

@@ -1,4 +1,5 @@
 // What the tab strip shows of each tab, worked out from the store on every render.
+import { closestCenter, type ClientRect, type CollisionDetection } from '@dnd-kit/core';
 import { arrayMove } from '@dnd-kit/sortable';
 import type { Tab } from '@/types';
 import { basename } from './paths';
@@ -44,4 +45,21 @@ export function revealOffset(left: number, width: number, scrollLeft: number, vi
   if (left < scrollLeft) return left;
   if (left + width > scrollLeft + viewWidth) return Math.max(0, left + width - viewWidth);
   return scrollLeft;
+}
+
+/**
+ * `closestCenter`, except while the pointer is outside the strip's box: then the tab is over no
+ * tab, so a drop there changes nothing. A keyboard drag has no pointer and always finds a tab.
+ */
+export function closestCenterWithin(box: () => ClientRect | null): CollisionDetection {
+  return (args) => {
+    const point = args.pointerCoordinates;
+    const strip = point ? box() : null;
+    if (point && strip) {
+      const inside =
+        point.x >= strip.left && point.x <= strip.right && point.y >= strip.top && point.y <= strip.bottom;
+      if (!inside) return [];
+    }
+    return closestCenter(args);
+  };
 }

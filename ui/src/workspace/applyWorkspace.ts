@@ -1,4 +1,5 @@
 import { openNode } from '@/documents/openDocument';
+import { clampPanelWidth } from '@/lib/panelWidth';
 import { useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import {
@@ -16,7 +17,11 @@ function applyView(view: unknown): void {
   const workspace = useWorkspaceStore.getState();
   const editor = useEditorStore.getState();
   if (v.filesPanelVisible !== undefined) workspace.setFilesPanelVisible(v.filesPanelVisible);
-  if (v.filesPanelWidth !== undefined) workspace.setFilesPanelWidth(v.filesPanelWidth);
+  // A recorded width gets the splitter's bounds: one wider than the window would leave the editor
+  // no room and the splitter out of reach.
+  if (v.filesPanelWidth !== undefined) {
+    workspace.setFilesPanelWidth(clampPanelWidth(v.filesPanelWidth, window.innerWidth));
+  }
   if (v.mode !== undefined) editor.setMode(v.mode);
   if (v.wordWrap !== undefined) workspace.setWordWrap(v.wordWrap);
   if (v.lineNumbers !== undefined) workspace.setLineNumbers(v.lineNumbers);

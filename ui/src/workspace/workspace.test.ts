@@ -162,6 +162,29 @@ describe('loadWorkspace', () => {
     expect(workspace()).toBe(before.workspace);
   });
 
+  it.each<[string, string | undefined, string]>([
+    ['a file that cannot be read', undefined, 'No such file or directory (os error 2)'],
+    ['text that is not JSON', '{ nope', 'JSON'],
+    ['a record of another version', JSON.stringify(record({ schemaVersion: 2 })), 'Unsupported workspace schema version: 2. Expected 1.'],
+  ])('tells the user about %s picked in the dialog, once, and changes nothing', async (_name, text, reason) => {
+    if (text !== undefined) disk.set('/w/bad.pnws', text);
+    dialog.open.mockResolvedValueOnce('/w/bad.pnws');
+    const before = { editor: editor(), workspace: workspace() };
+    await expect(loadWorkspace()).rejects.toBeDefined();
+    expect(dialog.message).toHaveBeenCalledTimes(1);
+    const [shown, options] = dialog.message.mock.calls[0];
+    expect(shown).toMatch(/^Could not open \/w\/bad\.pnws\n\n/);
+    expect(shown).toContain(reason);
+    expect(options).toMatchObject({ kind: 'error' });
+    expect(editor()).toBe(before.editor);
+    expect(workspace()).toBe(before.workspace);
+  });
+
+  it('leaves the report of a path handed in to its caller', async () => {
+    await expect(loadWorkspace('/w/none.pnws')).rejects.toBeDefined();
+    expect(dialog.message).not.toHaveBeenCalled();
+  });
+
   it('does nothing when the dialog is cancelled or answers more than one path', async () => {
     await loadWorkspace();
     dialog.open.mockResolvedValueOnce(['/w/x.pnws', '/w/y.pnws']);
@@ -231,6 +254,18 @@ describe('applyWorkspace', () => {
       'setWorkspacePath("/w.pnws")',
     ]);
     expect(strip().map((t) => t.path)).toEqual(['/a.md', '/b.md']);
+  });
+
+  it.each([
+    ['inside the bounds', 333, 333],
+    ['ten million pixels', 10_000_000, 512],
+    ['wider than the window', 1500, 512],
+    ['below the minimum', 40, 180],
+    ['negative', -300, 180],
+  ])('keeps a recorded width %s within the splitter bounds of a 1024 px window', async (_, width, applied) => {
+    vi.spyOn(window, 'innerWidth', 'get').mockReturnValue(1024);
+    await applyWorkspace(record({ view: { filesPanelWidth: width } }));
+    expect(workspace().filesPanelWidth).toBe(applied);
   });
 
   it('reads one file after another', async () => {

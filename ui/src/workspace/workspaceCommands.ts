@@ -41,13 +41,27 @@ export async function saveWorkspace(path?: string): Promise<void> {
   useWorkspaceStore.getState().setWorkspacePath(target);
 }
 
-/** Reads, checks and applies a workspace file; a file that fails any step changes nothing. */
-export async function loadWorkspace(path?: string): Promise<void> {
-  const target = path || (await askOpenPath());
-  if (!target) return;
+async function readAndApply(target: string): Promise<void> {
   const text = await fileService.readFile(target);
   const record = validateWorkspace(JSON.parse(text));
   await applyWorkspace(record, target);
+}
+
+/**
+ * Reads, checks and applies a workspace file; a file that fails any step changes nothing. A path
+ * handed in is the caller's to report; a file the user picks here is reported here, with the same
+ * message as a handed-over one.
+ */
+export async function loadWorkspace(path?: string): Promise<void> {
+  if (path) return readAndApply(path);
+  const target = await askOpenPath();
+  if (!target) return;
+  try {
+    await readAndApply(target);
+  } catch (error) {
+    reportFileFailure('open', target, error);
+    throw error;
+  }
 }
 
 export const workspaceCommands: WorkspaceCommands = { restoreSession, saveWorkspace, loadWorkspace };

@@ -126,6 +126,8 @@ const cases: Array<[string, Command, string, string]> = [
   ['link without selection', (v) => insertLink(v, 'https://x.y'), 'a|b', 'a[link text](https://x.y)|b'],
   ['image drops the selected word', (v) => insertImage(v, url), 'a <sel>pic</sel> b', `a ![image](${url})| b`],
   ['image without selection', (v) => insertImage(v, url), '|', `![image](${url})|`],
+  ['link to an address with a space', (v) => insertLink(v, 'https://x.y/a b'), '|', '[link text](<https://x.y/a b>)|'],
+  ['image of a path with a space', (v) => insertImage(v, 'pics/my cat.png'), '|', '![image](<pics/my cat.png>)|'],
 ];
 
 describe('formatting commands', () => {

@@ -1,5 +1,6 @@
 import { EditorSelection, type ChangeSpec, type Line, type SelectionRange, type Text } from '@codemirror/state';
 import type { EditorView } from '@codemirror/view';
+import { linkDestination } from '@/lib/linkDestination';
 
 // Markdown formatting commands: plain functions over a view, each one transaction.
 // Positions are UTF-16 code units, as the editor counts them.
@@ -141,11 +142,11 @@ export function insertHorizontalRule(view: EditorView): true {
 
 export function insertLink(view: EditorView, url: string): true {
   const { text } = mainRange(view);
-  return replaceSelectionWith(view, `[${text || 'link text'}](${url})`);
+  return replaceSelectionWith(view, `[${text || 'link text'}](${linkDestination(url)})`);
 }
 
 export function insertImage(view: EditorView, url: string): true {
-  return replaceSelectionWith(view, `![image](${url})`);
+  return replaceSelectionWith(view, `![image](${linkDestination(url)})`);
 }
 
 export function insertTable(view: EditorView): true {

@@ -55,14 +55,18 @@ function useDismiss(box: React.RefObject<HTMLElement | null>, onClose: () => voi
     const onPress = (e: MouseEvent) => {
       if (!box.current?.contains(e.target as Node)) onClose();
     };
+    // Caught on the way down and stopped there: the Escape that closes the menu does nothing else
+    // (it leaves the preview as it is).
     const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') onClose();
+      if (e.key !== 'Escape') return;
+      e.stopImmediatePropagation();
+      onClose();
     };
     document.addEventListener('mousedown', onPress);
-    document.addEventListener('keydown', onKey);
+    document.addEventListener('keydown', onKey, true);
     return () => {
       document.removeEventListener('mousedown', onPress);
-      document.removeEventListener('keydown', onKey);
+      document.removeEventListener('keydown', onKey, true);
     };
   }, [box, onClose]);
 }

@@ -101,6 +101,19 @@ describe('drawing the panel', () => {
     expect(row('a')).not.toHaveClass('italic', 'opacity-50');
   });
 
+  it('shows a missing file at half opacity and the others whole, with the classes as the page styles them', () => {
+    const sheet = document.createElement('style');
+    sheet.textContent = '.opacity-50 { opacity: 0.5; }';
+    document.head.append(sheet);
+    try {
+      renderPanel([file('a'), { ...file('gone'), isMissing: true }]);
+      expect(getComputedStyle(row('gone')).opacity).toBe('0.5');
+      expect(getComputedStyle(row('a')).opacity).toBe('1');
+    } finally {
+      sheet.remove();
+    }
+  });
+
   it('shows an entry with an empty path as "Untitled" without a tooltip', () => {
     renderPanel([folder('F', [file('u', '')])]);
     expect(row('u')).toHaveTextContent('Untitled');

@@ -13,7 +13,7 @@ export function useSortableRow(id: string, isRenaming: boolean) {
   const style: CSSProperties = {
     transform: CSS.Transform.toString(transform),
     transition,
-    opacity: isDragging ? 0.4 : 1,
+    opacity: isDragging ? 0.4 : undefined, // else the row's class decides (a missing file is dim)
   };
   const rowProps = { ...attributes, ...(isRenaming ? {} : listeners) };
   return { setNodeRef, setActivatorNodeRef, style, rowProps };

@@ -1,8 +1,8 @@
-import { useLayoutEffect, useRef, type MouseEvent, type RefObject } from 'react';
-import { closestCenter, DndContext, type DragEndEvent } from '@dnd-kit/core';
+import { useLayoutEffect, useMemo, useRef, type MouseEvent, type RefObject } from 'react';
+import { DndContext, type DragEndEvent } from '@dnd-kit/core';
 import { horizontalListSortingStrategy, SortableContext } from '@dnd-kit/sortable';
 import { useDragSensors } from '@/hooks/useDragSensors';
-import { orderAfterDrop, revealOffset, showsLeftSeparator } from '@/lib/tabStrip';
+import { closestCenterWithin, orderAfterDrop, revealOffset, showsLeftSeparator } from '@/lib/tabStrip';
 import { useEditorStore } from '@/stores/editorStore';
 import { useTabHeads } from '@/stores/tabHeads';
 import { SortableTab } from './SortableTab';
@@ -38,11 +38,12 @@ export function TabStrip() {
   const setActiveTab = useEditorStore((s) => s.setActiveTab);
   const strip = useRef<HTMLDivElement>(null);
   const sensors = useDragSensors();
+  const collisions = useMemo(() => closestCenterWithin(() => strip.current?.getBoundingClientRect() ?? null), []);
   useRevealActive(strip, activeTabId, tabs.length);
 
   return (
     <div ref={strip} data-testid="tab-strip" className="relative flex flex-1 min-w-0 h-full overflow-x-auto overflow-y-hidden">
-      <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={handleTabDragEnd}>
+      <DndContext sensors={sensors} collisionDetection={collisions} onDragEnd={handleTabDragEnd}>
         <SortableContext items={tabs.map((t) => t.id)} strategy={horizontalListSortingStrategy}>
           {tabs.map((tab, index) => (
             <SortableTab

@@ -55,7 +55,7 @@ describe('InsertUrlDialog', () => {
 
   it.each([
     ['Insert Link', '  https://a.org/x  ', '[link text](https://a.org/x)'],
-    ['Insert Image', ' pics/cat one.png  ', '![image](pics/cat one.png)'],
+    ['Insert Image', ' pics/cat one.png  ', '![image](<pics/cat one.png>)'],
   ])('%s inserts the address without the white space around it', async (kind, typed, expected) => {
     const { view, user } = await openDialog('', 0, 0, kind);
     await user.clear(field());
