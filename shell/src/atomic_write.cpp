@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,13 +64,70 @@ mode_t current_umask() {
   return mask;
 }
 
-// A temporary file that is removed unless it was renamed into place.
+constexpr std::size_t token_bytes = 8; // 16 hex digits in the temporary file's name
+
+std::string temporary_name(const std::string &name) {
+  return "." + name + "." + random_hex(token_bytes) + ".tmp";
+}
+
+// Whether `entry` is named as a temporary file of a save of `name`: ".<name>.<16 hex>.tmp".
+bool is_temporary_of(std::string_view entry, std::string_view name) {
+  const std::string_view tail = ".tmp";
+  const std::size_t digits = 2 * token_bytes;
+  if (entry.size() != 1 + name.size() + 1 + digits + tail.size() || !entry.starts_with('.') ||
+      entry.substr(1, name.size()) != name || entry[1 + name.size()] != '.' ||
+      !entry.ends_with(tail))
+    return false;
+  const std::string_view token = entry.substr(name.size() + 2, digits);
+  return std::ranges::all_of(token, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool same_file(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes one leftover when it is a regular file of this user's that no save holds locked. The
+// name is looked at again once the lock is held, so that only the file locked goes.
+void remove_if_left_over(int folder, const char *entry) {
+  struct stat seen {};
+  if (::fstatat(folder, entry, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
+      seen.st_uid != ::geteuid())
+    return;
+  FileDescriptor file(
+      ::openat(folder, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+    return;
+  struct stat locked {}, now {};
+  if (::fstat(file.get(), &locked) != 0 || !same_file(locked, seen) ||
+      ::fstatat(folder, entry, &now, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(now, locked))
+    return;
+  (void)::unlinkat(folder, entry, 0);
+}
+
+// The temporary files that saves of `target` killed before their end left beside it.
+void remove_leftovers(const std::string &target) {
+  const std::string folder = folder_of(target);
+  const std::string name = name_of(target);
+  DIR *listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!listing)
+    return;
+  while (const dirent *entry = ::readdir(listing))
+    if (is_temporary_of(entry->d_name, name))
+      remove_if_left_over(::dirfd(listing), entry->d_name);
+  ::closedir(listing);
+}
+
+// A temporary file that is removed unless it was renamed into place. It holds an advisory lock
+// from its creation to the end of the save: the mark by which a later save tells a file that a
+// save is still writing from one that a killed save left behind.
 class TemporaryFile {
 public:
   TemporaryFile() = default;
   TemporaryFile(const TemporaryFile &) = delete;
   TemporaryFile &operator=(const TemporaryFile &) = delete;
   ~TemporaryFile() {
+    if (fd_ >= 0)
+      ::close(fd_);
     if (!path_.empty())
       ::unlink(path_.c_str());
   }
@@ -74,23 +135,29 @@ public:
   // Creates a new file beside `target`; never opens an existing file or follows a link.
   Status create(const std::string &target) {
     for (int attempt = 0; attempt < name_attempts; ++attempt) {
-      std::string candidate =
-          folder_of(target) + "." + name_of(target) + "." + random_hex(8) + ".tmp";
+      std::string candidate = folder_of(target) + temporary_name(name_of(target));
       const int fd =
           ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd >= 0) {
-        fd_ = fd;
-        path_ = std::move(candidate);
-        return platform::success();
-      }
-      if (errno != EEXIST)
+      if (fd < 0 && errno == EEXIST)
+        continue;
+      if (fd < 0)
         return os_failure();
+      FileDescriptor created(fd);
+      auto held = hold_lock(fd);
+      if (!held)
+        return Status::failure(held.error());
+      if (!held.value())
+        continue; // another save took it for a leftover between the open and the lock
+      fd_ = created.release();
+      path_ = std::move(candidate);
+      return platform::success();
     }
     return os_failure(EEXIST);
   }
 
   int fd() const { return fd_; }
 
+  // The lock stays with its own descriptor until the save ends.
   Status close() {
     const int fd = std::exchange(fd_, -1);
     return ::close(fd) == 0 ? platform::success() : os_failure();
@@ -104,8 +171,30 @@ public:
   }
 
 private:
+  // False when the file was removed before the lock was had. A file system without such locks
+  // leaves the file unlocked: then no save can lock it either, and none removes it.
+  Result<bool> hold_lock(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
+      if (errno == EINTR)
+        continue;
+      if (errno == ENOLCK || errno == EOPNOTSUPP)
+        return true;
+      return Result<bool>::failure(os_error_text(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+      return Result<bool>::failure(os_error_text(errno));
+    if (info.st_nlink == 0)
+      return false;
+    lock_ = std::make_unique<FileDescriptor>(::dup(fd));
+    if (lock_->get() < 0)
+      return Result<bool>::failure(os_error_text(errno));
+    return true;
+  }
+
   std::string path_;
   int fd_ = -1;
+  std::unique_ptr<FileDescriptor> lock_;
 };
 
 Status write_all(int fd, const std::string &bytes) {
@@ -208,6 +297,7 @@ Status atomic_write(const std::string &path, const std::string &bytes,
   auto existing = check_target(target.value());
   if (!existing)
     return Status::failure(existing.error());
+  remove_leftovers(target.value());
   TemporaryFile temporary;
   if (Status written = write_temporary(temporary, target.value(), existing.value(), bytes, options);
       !written)

@@ -7,14 +7,12 @@
 #include <memory>
 #include <fcntl.h>
 #include <map>
-#include <new>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "atomic_write.h"
+#include "bounded_read.h"
 #include "document_size.h"
-#include "file_descriptor.h"
 #include "os_error.h"
 #include "utf8.h"
 
@@ -29,51 +27,6 @@ constexpr const char *nul_in_path = "file name contained an unexpected NUL byte"
 bool holds_nul(const std::string &path) { return path.find('\0') != std::string::npos; }
 
 Status os_failure() { return Status::failure(os_error_text(errno)); }
-
-// Opens a file for reading only when it is a regular file. The open itself never blocks: a
-// named pipe without a writer would otherwise hold the main loop, and a device has no end.
-Result<std::unique_ptr<FileDescriptor>> open_regular_file(const std::string &path) {
-  using R = Result<std::unique_ptr<FileDescriptor>>;
-  auto fd = std::make_unique<FileDescriptor>(
-      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd->get() < 0)
-    return R::failure(os_error_text(errno));
-  struct stat info {};
-  if (::fstat(fd->get(), &info) != 0)
-    return R::failure(os_error_text(errno));
-  if (std::string refusal = refusal_for_file_type(info.st_mode); !refusal.empty())
-    return R::failure(refusal);
-  // Reads of a regular file ignore the flag; cleared all the same, so none can return EAGAIN.
-  const int flags = ::fcntl(fd->get(), F_GETFL);
-  if (flags >= 0)
-    (void)::fcntl(fd->get(), F_SETFL, flags & ~O_NONBLOCK);
-  return R(std::move(fd));
-}
-
-// Reads to the end into `buffer`, whose size is the file's reported size (or 0 when unknown).
-Status read_to_end(int fd, std::string &buffer) {
-  std::size_t filled = 0;
-  for (;;) {
-    char probe[8192];
-    // Once the reserved room is full, probe with a small read instead of growing the buffer:
-    // a file read exactly to its reported size then ends without a copy.
-    const bool full = filled == buffer.size();
-    char *into = full ? probe : buffer.data() + filled;
-    const std::size_t room = full ? sizeof probe : buffer.size() - filled;
-    const ssize_t n = ::read(fd, into, room);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return os_failure();
-    if (n == 0)
-      break;
-    if (full)
-      buffer.append(probe, static_cast<std::size_t>(n));
-    filled += static_cast<std::size_t>(n);
-  }
-  buffer.resize(filled);
-  return platform::success();
-}
 
 void answer(platform::Invocation &invocation, const Status &status) {
   if (status)
@@ -139,28 +92,19 @@ Result<std::string> read_file(const std::string &path) {
   auto fd = open_regular_file(path);
   if (!fd)
     return R::failure(fd.error());
-  std::string contents;
   struct stat info {};
-  if (::fstat(fd.value()->get(), &info) == 0 && info.st_size > 0) {
-    if (auto refusal = document_size_refusal(static_cast<std::uint64_t>(info.st_size)))
-      return R::failure(*refusal);
-    try {
-      contents.resize(static_cast<std::size_t>(info.st_size));
-    } catch (const std::bad_alloc &) {
-      return R::failure("out of memory");
-    } catch (const std::length_error &) {
-      return R::failure("out of memory");
-    }
-  }
-  try {
-    if (Status status = read_to_end(fd.value()->get(), contents); !status)
-      return R::failure(status.error());
-  } catch (const std::bad_alloc &) {
-    return R::failure("out of memory");
-  }
-  if (!is_valid_utf8(contents))
+  const bool sized = ::fstat(fd.value()->get(), &info) == 0 && info.st_size > 0;
+  const std::uint64_t reported = sized ? static_cast<std::uint64_t>(info.st_size) : 0;
+  if (auto refusal = document_size_refusal(reported))
+    return R::failure(*refusal);
+  auto read = read_at_most(fd.value()->get(), reported, max_document_bytes);
+  if (!read)
+    return R::failure(read.error());
+  if (read.value().past_limit)
+    return R::failure(document_past_limit_refusal());
+  if (!is_valid_utf8(read.value().bytes))
     return R::failure("stream did not contain valid UTF-8");
-  return contents;
+  return std::move(read.value().bytes);
 }
 
 Status write_file(const std::string &path, const std::string &content) {

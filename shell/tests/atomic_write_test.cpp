@@ -4,6 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -234,6 +236,103 @@ TEST_F(AtomicWrite, ANewFileGetsTheRequestedModeLessTheMaskWhenAsked) {
   ::umask(mask);
   EXPECT_EQ(status_of(path("masked.md")).st_mode & 07777, 0640u);
   EXPECT_EQ(status_of(path("private.json")).st_mode & 07777, 0600u);
+}
+
+// Holds an advisory lock on `path` as a save that is still writing does, in a child process
+// that stays until it is killed.
+pid_t lock_in_child(const std::string &path) {
+  int ready[2];
+  if (::pipe(ready) != 0)
+    return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const char mark = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &mark, 1);
+    for (;;)
+      ::pause();
+  }
+  char mark = 'n';
+  (void)!::read(ready[0], &mark, 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(mark, 'y');
+  return child;
+}
+
+void end_child(pid_t child) {
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(AtomicWrite, ASaveRemovesWhatKilledSavesOfItsFileLeftAndNothingElse) {
+  write_bytes(path("doc.md"), "old");
+  write_bytes(path("victim.md"), "must not change");
+  const std::vector<std::string> leftovers = {".doc.md.0123456789abcdef.tmp",
+                                              ".doc.md.fedcba9876543210.tmp",
+                                              ".doc.md.00000000000000aa.tmp"};
+  for (const auto &name : leftovers)
+    write_bytes(path(name), "a killed save's text");
+  // A save killed while it held its lock: the lock went with it.
+  end_child(lock_in_child(path(leftovers[2])));
+
+  std::vector<std::string> kept = {
+      ".doc.md.1111111111111111.tmp",  // a save that is still writing
+      ".other.md.0123456789abcdef.tmp", // another document's
+      ".doc.md.0123456789ABCDEF.tmp",  // not the pattern: upper-case digits
+      ".doc.md.0123456789abcde.tmp",   // 15 digits
+      ".doc.md.0123456789abcdef0.tmp", // 17 digits
+      ".doc.md.0123456789abcdef.tmp~",
+      ".doc.md.0123456789abcdef.txt",
+      "doc.md.0123456789abcdef.tmp",
+      ".doc.md.tmp",
+      "doc.md.tmp",
+      ".xdoc.md.0123456789abcdef.tmp",
+  };
+  for (const auto &name : kept)
+    write_bytes(path(name), "kept");
+  const pid_t writer = lock_in_child(path(kept[0]));
+  fs::create_symlink(path("victim.md"), path(".doc.md.2222222222222222.tmp"));
+  fs::create_directory(path(".doc.md.3333333333333333.tmp"));
+  kept.insert(kept.end(), {".doc.md.2222222222222222.tmp", ".doc.md.3333333333333333.tmp"});
+  if (::geteuid() == 0) {
+    write_bytes(path(".doc.md.4444444444444444.tmp"), "another user's");
+    ASSERT_EQ(::chown(path(".doc.md.4444444444444444.tmp").c_str(), nobody, nobody), 0);
+    kept.push_back(".doc.md.4444444444444444.tmp");
+  }
+
+  const platform::Status saved = atomic_write(path("doc.md"), "new");
+  end_child(writer);
+
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(read_bytes(path("doc.md")), "new");
+  EXPECT_EQ(read_bytes(path("victim.md")), "must not change");
+  EXPECT_TRUE(fs::is_symlink(path(".doc.md.2222222222222222.tmp")));
+  kept.insert(kept.end(), {"doc.md", "victim.md"});
+  std::ranges::sort(kept);
+  EXPECT_EQ(listing(dir_.root()), kept);
+}
+
+// Two processes saving the same file over and over: neither may take the other's temporary
+// file, still being written, for a leftover.
+TEST_F(AtomicWrite, SavesSideBySideNeverRemoveEachOthersTemporaryFile) {
+  constexpr int saves = 150;
+  const std::string doc = path("doc.md");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    for (int i = 0; i < saves; ++i)
+      if (!atomic_write(doc, "child " + std::to_string(i)).ok())
+        ::_exit(1);
+    ::_exit(0);
+  }
+  int failed = 0;
+  for (int i = 0; i < saves; ++i)
+    failed += atomic_write(doc, "parent " + std::to_string(i)).ok() ? 0 : 1;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(listing(dir_.root()), (std::vector<std::string>{"doc.md"}));
 }
 
 } // namespace

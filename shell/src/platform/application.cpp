@@ -42,9 +42,11 @@ ShellApp::ShellApp(Builder config, Context context, bool automation)
   state_.manage(std::make_shared<ResourceTable>());
 
   gtk_app_ = adopt(gtk_application_new(context_.identifier.c_str(), application_flags(automation)));
+  refuse_unknown_options(G_APPLICATION(gtk_app_.get()));
   connect(gtk_app_.get(), "startup", on_startup, this);
   connect(gtk_app_.get(), "activate", on_activate, this);
   connect(gtk_app_.get(), "open", on_open, this);
+  connect(gtk_app_.get(), "command-line", on_command_line, this);
   connect(gtk_app_.get(), "shutdown", on_shutdown, this);
   connect(gtk_app_.get(), "window-removed", on_window_removed, this);
 }
@@ -145,6 +147,18 @@ void ShellApp::on_open(GApplication *, GFile **files, gint count, gchar *, gpoin
   if (MainWindow *window = app->main_window())
     window->present();
   app->hand_over({RunEvent::Kind::Opened, urls_of(files, count)});
+}
+
+// Every launch's command line, this one's or a later one's forwarded here: its arguments as
+// given, so that a file URL keeps its host. ("open" still comes from other programs' requests.)
+gint ShellApp::on_command_line(GApplication *, GApplicationCommandLine *command_line,
+                               gpointer self) {
+  auto *app = static_cast<ShellApp *>(self);
+  if (MainWindow *window = app->main_window())
+    window->present();
+  if (std::vector<std::string> urls = urls_of(command_line); !urls.empty())
+    app->hand_over({RunEvent::Kind::Opened, std::move(urls)});
+  return 0;
 }
 
 void ShellApp::on_window_removed(GtkApplication *gtk_app, GtkWindow *, gpointer self) {

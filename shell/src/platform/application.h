@@ -47,6 +47,8 @@ private:
   static void on_startup(GApplication *, gpointer self);
   static void on_activate(GApplication *, gpointer self);
   static void on_open(GApplication *, GFile **files, gint count, gchar *hint, gpointer self);
+  static gint on_command_line(GApplication *, GApplicationCommandLine *command_line,
+                              gpointer self);
   static void on_shutdown(GApplication *, gpointer self);
   static void on_window_removed(GtkApplication *, GtkWindow *, gpointer self);
 

@@ -7,6 +7,7 @@
 
 #include "asset_table.h"
 #include "content_policy.h"
+#include "local_asset.h"
 #include "page_secrets.h"
 #include "platform/bridge.h"
 #include "platform/gobject.h"
@@ -71,7 +72,8 @@ void serve_app_page(WebKitURISchemeRequest *request, gpointer data) {
 }
 
 // asset://localhost/<encodeURIComponent(path)>: the local file at the path, when the asset
-// scope admits it. The file is streamed, not read into memory first.
+// scope admits it, read whole up to a bound (a file that never ends would otherwise stream
+// into the web process without end).
 void serve_local_file(WebKitURISchemeRequest *request, gpointer data) {
   const auto &scope = static_cast<const SchemeSources *>(data)->context.security.asset_scope;
   std::string_view encoded = webkit_uri_scheme_request_get_path(request);
@@ -85,23 +87,15 @@ void serve_local_file(WebKitURISchemeRequest *request, gpointer data) {
     admitted = admitted || matches_pattern(pattern, path.get());
   if (!admitted)
     return respond(request, "Forbidden", "text/plain", 403);
-
-  auto file = adopt(g_file_new_for_path(path.get()));
-  GError *raw_error = nullptr;
-  auto info = adopt(g_file_query_info(
-      file.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE "," G_FILE_ATTRIBUTE_STANDARD_TYPE,
-      G_FILE_QUERY_INFO_NONE, nullptr, &raw_error));
-  GErrorPtr error(raw_error);
-  if (!info || g_file_info_get_file_type(info.get()) != G_FILE_TYPE_REGULAR)
-    return respond_not_found(request);
-  raw_error = nullptr;
-  auto stream = adopt(g_file_read(file.get(), nullptr, &raw_error));
-  error.reset(raw_error);
-  if (!stream)
-    return respond_not_found(request);
-  auto response = adopt(webkit_uri_scheme_response_new(G_INPUT_STREAM(stream.get()),
-                                                       g_file_info_get_size(info.get())));
-  set_headers(response.get(), content_type_for(path.get()), false);
+  LocalAsset asset = read_local_asset(path.get());
+  if (asset.status != 200)
+    return respond(request, std::move(asset.body), "text/plain", asset.status);
+  const std::string type = content_type_for(path.get());
+  const gsize length = asset.body.size();
+  auto bytes = bytes_from(std::move(asset.body));
+  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto response = adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
+  set_headers(response.get(), type, false);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
