@@ -5,11 +5,11 @@ import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { EditorHandle } from '@/components/editor/Editor';
 import type { DocumentCommands } from '@/commands/documentCommands';
-import type { KeyboardShortcutHandlers } from '@/commands/handlers';
 import { resetStores } from '@/stores/resetStores';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { useKeyboardShortcuts } from '@/hooks/useKeyboardShortcuts';
 import { menuActions } from './menuTable';
+import { fakeHandlers } from '../../test/fakeHandlers';
 
 vi.mock('@/platform', () => import('../../test/fakePlatform'));
 
@@ -19,17 +19,7 @@ vi.mock('@/platform', () => import('../../test/fakePlatform'));
 let view: EditorView;
 let execCommand: ReturnType<typeof vi.fn>;
 
-const handlers: KeyboardShortcutHandlers = {
-  onNew: vi.fn(),
-  onOpen: vi.fn(),
-  onSave: vi.fn(),
-  onSaveAs: vi.fn(),
-  onSaveAll: vi.fn(),
-  onSaveWorkspace: vi.fn(),
-  onLoadWorkspace: vi.fn(),
-  onShowShortcuts: vi.fn(),
-  onExportPdf: vi.fn(),
-};
+const handlers = fakeHandlers();
 const menu = () =>
   menuActions({
     commands: new Proxy({}, { get: () => vi.fn() }) as DocumentCommands,

@@ -7,25 +7,12 @@ import { useEditorStore } from '@/stores/editorStore';
 import { resetStores } from '@/stores/resetStores';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { useKeyboardShortcuts } from './useKeyboardShortcuts';
+import { fakeHandlers } from '../../test/fakeHandlers';
 
 vi.mock('@/platform', () => ({ opener: { openUrl: vi.fn() } }));
 
 const editor = () => useEditorStore.getState();
 const workspace = () => useWorkspaceStore.getState();
-
-function fakeHandlers(): KeyboardShortcutHandlers {
-  return {
-    onNew: vi.fn(),
-    onOpen: vi.fn(),
-    onSave: vi.fn(),
-    onSaveAs: vi.fn(),
-    onSaveAll: vi.fn(),
-    onSaveWorkspace: vi.fn(),
-    onLoadWorkspace: vi.fn(),
-    onShowShortcuts: vi.fn(),
-    onExportPdf: vi.fn(),
-  };
-}
 
 /** Presses a key on the document; true when the page prevented its default. */
 function press(key: string, mods: KeyboardEventInit = {}): boolean {
