@@ -1,6 +1,6 @@
 // The composition root: the only place that sees both the portable core and the platform
 // layer, and hands the platform's parts to start-up.
-#include "lib.h"
+#include "startup/lib.h"
 #include "platform/backend.h"
 
 int main() {

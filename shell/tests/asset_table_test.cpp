@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "asset_table.h"
-#include "packed_page.h"
+#include "bundle/asset_table.h"
+#include "bundle/packed_page.h"
 #include "test_support.h"
 
 namespace penwick::testing {

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "atomic_write.h"
+#include "files/atomic_write.h"
 #include "test_support.h"
 
 namespace penwick::testing {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "change_collector.h"
+#include "services/change_collector.h"
 
 namespace penwick {
 namespace {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "commands.h"
+#include "files/commands.h"
 #include "test_support.h"
 
 namespace penwick::testing {

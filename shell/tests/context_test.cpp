@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "context.h"
-#include "packed_page.h"
+#include "bundle/context.h"
+#include "bundle/packed_page.h"
 
 namespace penwick {
 namespace {

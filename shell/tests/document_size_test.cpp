@@ -5,9 +5,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "bounded_read.h"
-#include "commands.h"
-#include "document_size.h"
+#include "files/bounded_read.h"
+#include "files/commands.h"
+#include "files/document_size.h"
 
 namespace penwick::testing {
 namespace {

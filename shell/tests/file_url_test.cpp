@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "file_url.h"
-#include "utf8.h"
+#include "startup/file_url.h"
+#include "files/utf8.h"
 
 namespace penwick {
 namespace {

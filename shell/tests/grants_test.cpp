@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "grants.h"
-#include "scope_pattern.h"
+#include "bridge/grants.h"
+#include "bridge/scope_pattern.h"
 
 namespace penwick {
 namespace {

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
-#include "bridge_message.h"
-#include "content_policy.h"
-#include "json_limits.h"
+#include "bridge/bridge_message.h"
+#include "bridge/content_policy.h"
+#include "bridge/json_limits.h"
 
 namespace penwick {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <sys/stat.h>
 
-#include "json_limits.h"
-#include "key_value_store.h"
-#include "store_file.h"
+#include "bridge/json_limits.h"
+#include "store/key_value_store.h"
+#include "store/store_file.h"
 
 namespace penwick {
 namespace {

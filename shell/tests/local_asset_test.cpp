@@ -3,7 +3,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "local_asset.h"
+#include "files/local_asset.h"
 #include "test_support.h"
 
 namespace penwick::testing {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "accelerator.h"
-#include "menu.h"
+#include "menu/accelerator.h"
+#include "menu/menu.h"
 #include "recording_app.h"
 
 namespace penwick {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "navigation_rule.h"
+#include "bridge/navigation_rule.h"
 
 namespace penwick {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rendering_policy.h"
+#include "startup/rendering_policy.h"
 
 namespace penwick {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "grants.h"
-#include "router.h"
+#include "bridge/grants.h"
+#include "bridge/router.h"
 #include "test_support.h"
 
 namespace penwick::testing {

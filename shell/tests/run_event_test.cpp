@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "lib.h"
-#include "pending_files.h"
+#include "startup/lib.h"
+#include "startup/pending_files.h"
 #include "test_support.h"
 
 namespace penwick::testing {

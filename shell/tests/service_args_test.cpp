@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "service_args.h"
+#include "bridge/service_args.h"
 
 namespace penwick {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "commands.h"
+#include "files/commands.h"
 
 namespace penwick::testing {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "pending_files.h"
-#include "resources.h"
+#include "startup/pending_files.h"
+#include "services/resources.h"
 #include "shell_api/shell.h"
 
 namespace penwick::testing {

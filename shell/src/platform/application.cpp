@@ -12,7 +12,7 @@
 #include "platform/menu_bar.h"
 #include "platform/open_requests.h"
 #include "platform/schemes.h"
-#include "resources.h"
+#include "services/resources.h"
 #include "services/services.h"
 
 namespace penwick::platform {

@@ -14,7 +14,7 @@
 #include "platform/gobject.h"
 #include "platform/schemes.h"
 #include "platform/web_view.h"
-#include "router.h"
+#include "bridge/router.h"
 #include "shell_api/shell.h"
 
 namespace penwick::platform {

@@ -12,12 +12,12 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include "bridge_message.h"
-#include "bridge_script.h"
-#include "router.h"
-#include "page_secrets.h"
-#include "random_token.h"
-#include "utf8.h"
+#include "bridge/bridge_message.h"
+#include "bridge/bridge_script.h"
+#include "bridge/router.h"
+#include "bridge/page_secrets.h"
+#include "files/random_token.h"
+#include "files/utf8.h"
 #include "platform/gobject.h"
 #include "platform/main_thread.h"
 #include "platform/schemes.h"

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "bridge_script.h"
+#include "bridge/bridge_script.h"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;

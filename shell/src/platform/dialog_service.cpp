@@ -8,7 +8,7 @@
 
 #include "platform/builtin_services.h"
 #include "platform/gobject.h"
-#include "service_args.h"
+#include "bridge/service_args.h"
 #include "platform/backend.h"
 
 namespace penwick {

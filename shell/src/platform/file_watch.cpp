@@ -7,7 +7,7 @@
 
 #include <gio/gio.h>
 
-#include "os_error.h"
+#include "files/os_error.h"
 
 namespace penwick::platform {
 

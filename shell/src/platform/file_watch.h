@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "change_collector.h"
+#include "services/change_collector.h"
 #include "platform/gobject.h"
 #include "services/watch.h"
 #include "shell_api/shell.h"

@@ -5,7 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "accelerator.h"
+#include "menu/accelerator.h"
 #include "platform/gobject.h"
 #include "platform/main_window.h"
 

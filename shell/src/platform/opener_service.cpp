@@ -8,11 +8,11 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "os_error.h"
+#include "files/os_error.h"
 #include "platform/backend.h"
 #include "platform/builtin_services.h"
 #include "platform/gobject.h"
-#include "service_args.h"
+#include "bridge/service_args.h"
 
 namespace penwick {
 

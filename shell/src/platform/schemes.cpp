@@ -5,13 +5,13 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include "asset_table.h"
-#include "content_policy.h"
-#include "local_asset.h"
-#include "page_secrets.h"
+#include "bundle/asset_table.h"
+#include "bridge/content_policy.h"
+#include "files/local_asset.h"
+#include "bridge/page_secrets.h"
 #include "platform/bridge.h"
 #include "platform/gobject.h"
-#include "scope_pattern.h"
+#include "bridge/scope_pattern.h"
 
 namespace penwick::platform {
 

@@ -10,9 +10,9 @@
 #include "platform/bridge.h"
 #include "platform/context_menu.h"
 #include "platform/gobject.h"
-#include "navigation_rule.h"
+#include "bridge/navigation_rule.h"
 #include "platform/schemes.h"
-#include "rendering_policy.h"
+#include "startup/rendering_policy.h"
 
 namespace penwick::platform {
 namespace {

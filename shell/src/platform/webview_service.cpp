@@ -7,7 +7,7 @@
 #include "platform/builtin_services.h"
 #include "platform/gobject.h"
 #include "platform/main_thread.h"
-#include "service_args.h"
+#include "bridge/service_args.h"
 
 namespace penwick::platform {
 

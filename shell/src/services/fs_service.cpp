@@ -2,8 +2,8 @@
 // through the message channel it opened for them.
 #include <chrono>
 
-#include "resources.h"
-#include "service_args.h"
+#include "services/resources.h"
+#include "bridge/service_args.h"
 #include "services/services.h"
 
 namespace penwick {

@@ -1,6 +1,6 @@
 // The release of resources that services handed to the page (a loaded store, a file watch).
-#include "resources.h"
-#include "service_args.h"
+#include "services/resources.h"
+#include "bridge/service_args.h"
 #include "services/services.h"
 
 namespace penwick {

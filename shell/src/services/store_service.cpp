@@ -3,11 +3,11 @@
 #include <map>
 #include <memory>
 
-#include "key_value_store.h"
-#include "resources.h"
-#include "service_args.h"
+#include "store/key_value_store.h"
+#include "services/resources.h"
+#include "bridge/service_args.h"
 #include "services/services.h"
-#include "store_file.h"
+#include "store/store_file.h"
 
 namespace penwick {
 

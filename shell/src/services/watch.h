@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "resources.h"
+#include "services/resources.h"
 #include "shell_api/shell.h"
 
 namespace penwick {

@@ -1,6 +1,6 @@
 // The window part: read and set the title, toggle maximized. Nothing else that changes the
 // window is offered to the page.
-#include "service_args.h"
+#include "bridge/service_args.h"
 #include "services/services.h"
 
 namespace penwick {

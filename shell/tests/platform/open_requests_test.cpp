@@ -8,7 +8,7 @@
 
 #include <gio/gio.h>
 
-#include "file_url.h"
+#include "startup/file_url.h"
 #include "platform/gobject.h"
 #include "platform/open_requests.h"
 

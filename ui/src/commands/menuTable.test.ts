@@ -8,7 +8,7 @@ vi.mock('@/platform', () => import('../../test/fakePlatform'));
 
 /** The ids of the items that the shell's menu bar builds, read from its menu table. */
 function shellMenuIds(): string[] {
-  const source = readFileSync(resolve(__dirname, '../../../shell/src/menu.cpp'), 'utf8');
+  const source = readFileSync(resolve(__dirname, '../../../shell/src/menu/menu.cpp'), 'utf8');
   return [...source.matchAll(/item\("(menu-[a-z-]+)"/g)].map((m) => m[1]);
 }
 
