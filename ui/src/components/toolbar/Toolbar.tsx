@@ -1,26 +1,14 @@
-import { useState, type RefObject } from 'react';
+import { useState } from 'react';
 import { canFormat, canSave } from '@/commands/availability';
 import { runOnView } from '@/commands/editorCommands';
-import type { EditorHandle } from '@/components/editor/Editor';
 import { ThemeToggle } from '@/components/themeToggle/ThemeToggle';
 import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { InsertUrlDialog } from './InsertUrlDialog';
 import { initialUrl, insertUrlCommand, type InsertUrlRequest, type InsertUrlType } from './insertUrl';
 import { ToolbarButton } from './ToolbarButton';
-import { toolbarItems, type ToolbarItem, type ToolbarState } from './toolbarItems';
+import { toolbarItems, type ToolbarItem, type ToolbarProps, type ToolbarState } from './toolbarItems';
 import { ToolbarSeparator } from './ToolbarSeparator';
-
-export interface ToolbarProps {
-  editorRef: RefObject<EditorHandle | null>;
-  onNew: () => void;
-  onOpen: () => void;
-  onSave: () => void;
-  onSaveAll: () => void;
-  onSaveWorkspace: () => void;
-  onLoadWorkspace: () => void;
-  onExportPdf: () => void;
-}
 
 function useToolbarState(): ToolbarState {
   const mode = useEditorStore((s) => s.mode);

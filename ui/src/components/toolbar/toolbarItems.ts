@@ -1,3 +1,4 @@
+import type { RefObject } from 'react';
 import {
   Bold,
   Code,
@@ -44,9 +45,9 @@ import {
   insertHorizontalRule,
   insertTable,
 } from '@/components/editor/formatting';
+import type { EditorHandle } from '@/components/editor/Editor';
 import type { Mode } from '@/types';
 import type { InsertUrlType } from './insertUrl';
-import type { ToolbarProps } from './Toolbar';
 
 export interface ToolbarButtonItem {
   kind: 'button';
@@ -58,6 +59,18 @@ export interface ToolbarButtonItem {
 }
 
 export type ToolbarItem = ToolbarButtonItem | { kind: 'separator' } | { kind: 'spacer' };
+
+/** What the frame hands the toolbar: the editor and the document commands. */
+export interface ToolbarProps {
+  editorRef: RefObject<EditorHandle | null>;
+  onNew: () => void;
+  onOpen: () => void;
+  onSave: () => void;
+  onSaveAll: () => void;
+  onSaveWorkspace: () => void;
+  onLoadWorkspace: () => void;
+  onExportPdf: () => void;
+}
 
 /** What the buttons' titles, disabled and pressed states follow, read from the stores. */
 export interface ToolbarState {

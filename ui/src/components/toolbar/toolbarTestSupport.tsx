@@ -5,7 +5,8 @@ import { EditorView } from '@codemirror/view';
 import { render, screen } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
 import type { EditorHandle } from '@/components/editor/Editor';
-import { Toolbar, type ToolbarProps } from './Toolbar';
+import { Toolbar } from './Toolbar';
+import type { ToolbarProps } from './toolbarItems';
 
 const views: EditorView[] = [];
 afterEach(() => views.splice(0).forEach((view) => view.destroy()));
