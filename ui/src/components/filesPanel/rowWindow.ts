@@ -16,7 +16,7 @@ export type FileSlot = Gap | { kind: 'file'; node: FileNode };
 export type RootSlot = FileSlot | { kind: 'folder'; node: FolderNode; children: FileSlot[] };
 
 /** Rows drawn beyond each end of the visible part, so that a short scroll shows no blank. */
-export const OVERSCAN = 20;
+export const OVERSCAN = 10;
 
 const linesOf = (node: TreeNode) => (node.type === 'folder' && node.expanded ? 1 + node.children.length : 1);
 
