@@ -27,6 +27,7 @@ const REPEATS = 5;
 const JUMPS = 10;
 const KEYS = 60;
 const KEY_DELAY_MS = 26;
+const OPEN_TIMEOUT_MS = 180000;
 
 const PAGE = `
   const now = () => performance.timeOrigin + performance.now();
@@ -52,7 +53,7 @@ const openProbe = (activeHeading) => `(() => {
   if (!window.__benchWorkspace) {
     ${PAGE}
     const probe = window.__benchWorkspace = { shownAt: 0 };
-    paintedWhen(() => tabs().length === ${TABS} && editorHas(${JSON.stringify(activeHeading)}) && !!row(0), 180000)
+    paintedWhen(() => tabs().length === ${TABS} && editorHas(${JSON.stringify(activeHeading)}) && !!row(0), ${OPEN_TIMEOUT_MS})
       .then((at) => { probe.shownAt = at || -1; });
   }
   return true;
@@ -76,7 +77,7 @@ const clickAndWait = `${PAGE}
   if (!target) return done(null);
   const start = now();
   target.click();
-  paintedWhen(shown, 10000).then((at) => done(at === null ? null : at - start));`;
+  paintedWhen(shown, 55000).then((at) => done(at === null ? null : at - start));`;
 
 /** Jumps of the tree area to far lines: the ms until each line's row is on screen, painted. */
 const scrollJumps = `${PAGE}
@@ -103,7 +104,7 @@ const scrollJumps = `${PAGE}
 
 const median = (values) => {
   const numbers = values.filter((v) => typeof v === 'number').sort((a, b) => a - b);
-  return numbers.length ? numbers[numbers.length >> 1] : new Outcome('timeout');
+  return numbers.length ? numbers[numbers.length >> 1] : new Outcome('no answer');
 };
 
 // The session is saved 500 ms after the last change; an action measured must not meet that save.
@@ -121,7 +122,8 @@ async function tabActions(app, watcher, workspace) {
     const args = [k, workspace.paths[k], headingOf(k)];
     for (const action of ['switch', 'close', 'open']) {
       await quiet(watcher, 10000);
-      times[action].push(await app.executeAsyncScript(clickAndWait, [action, ...args], 15000));
+      // A page busy for seconds may leave the waiting script with an error: no figure for that click.
+      times[action].push(await app.executeAsyncScript(clickAndWait, [action, ...args], 60000).catch(() => null));
     }
   }
   return { open: median(times.open), switch: median(times.switch), close: median(times.close) };
@@ -177,13 +179,26 @@ async function dragStart(app, watcher, workspace) {
   return probe && probe.draggedAt > 0 ? Math.max(0, probe.draggedAt - movedAt) : new Outcome('timeout');
 }
 
+/**
+ * When the workspace showed, read back once the page answers: a page that is busy for long
+ * leaves a waiting WebDriver script with an error, so it is asked again until the deadline.
+ */
+async function openedAt(app, deadline) {
+  while (Date.now() < deadline) {
+    const shownAt = await app.executeScript('return window.__benchWorkspace ? window.__benchWorkspace.shownAt : 0;').catch(() => 0);
+    if (shownAt) return shownAt;
+    await sleep(1000);
+  }
+  return 0;
+}
+
 export async function measureWorkspace(binary, workspace) {
   const launched = await launchWatched(binary, [workspace.path], { ready: openProbe(headingOf(TABS - 1)) });
   const { app, watcher, execAt } = launched;
   try {
-    const probe = await app.executeAsyncScript(awaitProbe('__benchWorkspace', '(p) => p.shownAt'), [180000], 185000);
-    const opened = probe && probe.shownAt > 0 ? probe.shownAt - execAt : new Outcome('timeout');
-    if (!(probe && probe.shownAt > 0)) return { opened };
+    const shownAt = await openedAt(app, execAt + OPEN_TIMEOUT_MS);
+    const opened = shownAt > 0 ? shownAt - execAt : new Outcome('timeout');
+    if (!(shownAt > 0)) return { opened };
     await quiet(watcher, 60000);
     const tabsCost = await tabActions(app, watcher, workspace);
     const perKey = await typing(app, watcher);

@@ -92,9 +92,9 @@ const FolderBlock = memo(function FolderBlock({ node, slots, renamingNodeId, pan
 /**
  * The rows of the files tree in their order, inside the drag and drop. Only the rows near the
  * visible part of the tree area are in the page, and the rows being renamed, dragged or holding
- * the focus; the sortable lists still hold every id.
+ * the focus; the sortable lists still hold every id. The panel's selection does not draw it again.
  */
-export function FileTree({ scroller, renamingNodeId, panel }: FileTreeProps) {
+export const FileTree = memo(function FileTree({ scroller, renamingNodeId, panel }: FileTreeProps) {
   const tree = useWorkspaceStore((s) => s.tree);
   const range = useRowWindow(scroller);
   const focusedId = useFocusedRow(scroller);
@@ -135,4 +135,4 @@ export function FileTree({ scroller, renamingNodeId, panel }: FileTreeProps) {
       </SortableList>
     </TreeDnd>
   );
-}
+});
