@@ -198,7 +198,10 @@ export async function measureWorkspace(binary, workspace) {
   try {
     const shownAt = await openedAt(app, execAt + OPEN_TIMEOUT_MS);
     const opened = shownAt > 0 ? shownAt - execAt : new Outcome('timeout');
-    if (!(shownAt > 0)) return { opened };
+    if (!(shownAt > 0)) {
+      const notOpen = new Outcome('not open');
+      return { opened, open: notOpen, switch: notOpen, close: notOpen, perKey: notOpen, scroll: notOpen, wheel: notOpen, drag: notOpen };
+    }
     await quiet(watcher, 60000);
     const tabsCost = await tabActions(app, watcher, workspace);
     const perKey = await typing(app, watcher);
