@@ -7,10 +7,11 @@
 //   BENCH_RUNS        runs of each figure (default 3); each figure is the median of its runs
 //   BENCH_DOC         the benchmark document (default ../shared/bench/large.md)
 //   BENCH_RAW_IO      the compiled bench/bridge/raw_io.cpp (bench.sh builds it)
-//   BENCH_ONLY        a comma-separated subset of: startup, large, fiveMb, hundredMb
+//   BENCH_ONLY        a comma-separated subset of: startup, large, fiveMb, hundredMb, panel3, panel10k
 //
 // What each figure measures, and what starts and stops its clock, is written at the top of the
-// module that measures it: figures/startup-bridge.mjs, figures/large.mjs, figures/big-documents.mjs.
+// module that measures it: figures/startup-bridge.mjs, figures/large.mjs, figures/big-documents.mjs,
+// figures/files-panel.mjs.
 import { execFileSync } from 'node:child_process';
 import { resolve } from 'node:path';
 import { prepareDocuments } from './lib/documents.mjs';
@@ -19,6 +20,8 @@ import { cell, megabytes, millis, printTable, runsOf, seconds } from './lib/tabl
 import { measureStartupAndBridge } from './figures/startup-bridge.mjs';
 import { measureLarge } from './figures/large.mjs';
 import { measureFiveMb, measureHundredMb } from './figures/big-documents.mjs';
+import { measureWorkspace } from './figures/files-panel.mjs';
+import { prepareWorkspaces } from './lib/workspaces.mjs';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const rawTool = process.env.BENCH_RAW_IO;
@@ -33,6 +36,8 @@ const allFigures = {
   large: measureLarge,
   fiveMb: measureFiveMb,
   hundredMb: measureHundredMb,
+  panel3: (binary, docs) => measureWorkspace(binary, docs.workspaces[3]),
+  panel10k: (binary, docs) => measureWorkspace(binary, docs.workspaces[10000]),
 };
 const only = process.env.BENCH_ONLY?.split(',').filter(Boolean);
 const figures = Object.fromEntries(Object.entries(allFigures).filter(([name]) => !only || only.includes(name)));
@@ -41,6 +46,7 @@ const startedAt = Date.now();
 console.log(`bench: ${RUNS} runs of each figure; start: ${uptime()}`);
 for (const b of binaries) console.log(`  ${b.name} = ${b.path}`);
 const docs = await prepareDocuments();
+docs.workspaces = await prepareWorkspaces(['panel3', 'panel10k'].some((f) => f in figures) ? [3, 10000] : []);
 console.log(`  document ${docs.large} (${Buffer.byteLength(docs.text)} bytes); typing at lines ${docs.topLine} and ${docs.middleLine}`);
 
 // results[binary name][figure] = one entry per run: the figure's object, or an Error.
@@ -65,6 +71,7 @@ try {
   }
 } finally {
   await docs.remove();
+  await docs.workspaces.remove();
 }
 
 /** One value per run of a field of a figure (a path of keys); an Error run gives the Error. */
@@ -110,6 +117,20 @@ const rows = [
   ['5 MB document: editor shows it', '≤ 3 s', (n) => pick(n, 'fiveMb', 'shown'), () => seconds],
   ['5 MB document: peak RSS', '≤ 600 MB', (n) => pick(n, 'fiveMb', 'peakMb'), () => megabytes],
   ['100 MB document: peak RSS', '≤ 2 GB', (n) => pick(n, 'hundredMb', 'peakMb'), () => megabytes],
+  ['workspace of 3 entries → open with its 3 tabs', '', (n) => pick(n, 'panel3', 'opened'), () => seconds],
+  ['  the same, 10,000 entries', '≤ 3 entries + 3 s', (n) => pick(n, 'panel10k', 'opened'), () => seconds],
+  ['tab opened by a click on its row, 3 entries', '', (n) => pick(n, 'panel3', 'open'), () => millis],
+  ['  the same, 10,000 entries', '≤ 2 × 3 entries', (n) => pick(n, 'panel10k', 'open'), () => millis],
+  ['tab switched by a click, 3 entries', '', (n) => pick(n, 'panel3', 'switch'), () => millis],
+  ['  the same, 10,000 entries', '≤ 2 × 3 entries', (n) => pick(n, 'panel10k', 'switch'), () => millis],
+  ['tab closed by its button, 3 entries', '', (n) => pick(n, 'panel3', 'close'), () => millis],
+  ['  the same, 10,000 entries', '≤ 2 × 3 entries', (n) => pick(n, 'panel10k', 'close'), () => millis],
+  ['typing beside the panel: ms of script per key, 3 entries', '', (n) => pick(n, 'panel3', 'perKey'), () => millis],
+  ['  the same, 10,000 entries', '≈ 3 entries', (n) => pick(n, 'panel10k', 'perKey'), () => millis],
+  ['panel scrolled to a far row → row painted, 10,000 entries', 'immediate', (n) => pick(n, 'panel10k', 'scroll'), () => millis],
+  ['panel scrolled by 3 rows → row painted, 10,000 entries', 'immediate', (n) => pick(n, 'panel10k', 'wheel'), () => millis],
+  ['row drag: 10 px move → drawn as dragged, 3 entries', '', (n) => pick(n, 'panel3', 'drag'), () => millis],
+  ['  the same, 10,000 entries', 'immediate', (n) => pick(n, 'panel10k', 'drag'), () => millis],
 ];
 
 
@@ -120,7 +141,7 @@ console.log('');
 const header = ['figure', ...binaries.map((b) => b.name), 'goal'];
 const tableRows = rows.map(([label, goal, values, format]) => [label, ...binaries.map((b) => cell(values(b.name), format(b.name))), goal]);
 const outcomes = binaries.map((b) => hundredMb(b.name));
-tableRows.splice(tableRows.length - 1, 0, ['100 MB document: outcome (each run)', ...outcomes.map((o) => o.join('; ')), '≤ 15 s or refused at once']);
+tableRows.splice(tableRows.findIndex(([label]) => label.startsWith('100 MB document: peak')), 0, ['100 MB document: outcome (each run)', ...outcomes.map((o) => o.join('; ')), '≤ 15 s or refused at once']);
 printTable(header, tableRows);
 
 console.log('\nevery run:');

@@ -27,3 +27,13 @@ export function useTabHeads(): readonly TabHead[] {
   const [select] = useState(createTabHeadsSelector);
   return useEditorStore(select);
 }
+
+/**
+ * A files-tree entry's marks: shown by the active tab, and the first tab of it dirty. Each is a
+ * boolean, so a row that reads them draws again only when its own marks change.
+ */
+export function useFileTabMarks(fileId: string): { isActive: boolean; isDirty: boolean } {
+  const isActive = useEditorStore((s) => s.tabs.find((t) => t.id === s.activeTabId)?.fileId === fileId);
+  const isDirty = useEditorStore((s) => s.tabs.find((t) => t.fileId === fileId)?.isDirty ?? false);
+  return { isActive, isDirty };
+}

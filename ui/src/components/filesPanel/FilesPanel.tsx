@@ -3,11 +3,11 @@ import {
   forwardRef,
   useCallback,
   useImperativeHandle,
+  useMemo,
   useRef,
   useState,
   type CSSProperties,
   type KeyboardEvent,
-  type MouseEvent,
 } from 'react';
 import { addNewFolder, removeSelectedEntry, renameTreeFile } from '@/commands/treeCommands';
 import { openTreeFile } from '@/documents/openDocument';
@@ -16,6 +16,7 @@ import { useWorkspaceStore } from '@/stores/workspaceStore';
 import type { FileNode } from '@/types';
 import { ContextMenu, type ContextMenuTarget } from './ContextMenu';
 import { FileTree } from './FileTree';
+import type { PanelCallbacks } from './panelTypes';
 
 export interface FilesPanelHandle {
   triggerNewFolder: () => void;
@@ -24,15 +25,6 @@ export interface FilesPanelHandle {
 export interface FilesPanelProps {
   style?: CSSProperties;
   className?: string;
-}
-
-/** What the rows call back into the panel. */
-export interface PanelCallbacks {
-  renamingNodeId: string | null;
-  openFileNode: (node: FileNode) => void;
-  openContextMenu: (event: MouseEvent, nodeId: string, nodeType: ContextMenuTarget['nodeType']) => void;
-  commitFileRename: (node: FileNode, newPath: string) => void;
-  cancelRename: () => void;
 }
 
 /** The column of gathered files and virtual folders at the left of the page. */
@@ -45,6 +37,8 @@ export const FilesPanel = forwardRef<FilesPanelHandle, FilesPanelProps>(function
   const [renamingNodeId, setRenamingNodeId] = useState<string | null>(null);
   const [menuTarget, setMenuTarget] = useState<ContextMenuTarget | null>(null);
   const rootRef = useRef<HTMLDivElement>(null);
+  // State rather than a ref: the tree's rows follow this element's scrolling from its first commit.
+  const [treeArea, setTreeArea] = useState<HTMLDivElement | null>(null);
   const isEmpty = useWorkspaceStore((s) => s.tree.length === 0);
 
   const triggerNewFolder = useCallback(() => setRenamingNodeId(addNewFolder()), []);
@@ -55,22 +49,25 @@ export const FilesPanel = forwardRef<FilesPanelHandle, FilesPanelProps>(function
     void openTreeFile(node);
   }, []);
 
-  const callbacks: PanelCallbacks = {
-    renamingNodeId,
-    openFileNode,
-    openContextMenu: (event, nodeId, nodeType) => {
-      event.preventDefault();
-      event.stopPropagation();
-      setSelectedNodeId(nodeId);
-      setMenuTarget({ nodeId, nodeType, x: event.clientX, y: event.clientY });
-    },
-    commitFileRename: (node, newPath) => {
-      // The field closes before the disk is touched.
-      setRenamingNodeId(null);
-      void renameTreeFile(node, newPath);
-    },
-    cancelRename: () => setRenamingNodeId(null),
-  };
+  // Stable, so that a row draws again only when its own data changes.
+  const callbacks = useMemo<PanelCallbacks>(
+    () => ({
+      openFileNode,
+      openContextMenu: (event, nodeId, nodeType) => {
+        event.preventDefault();
+        event.stopPropagation();
+        setSelectedNodeId(nodeId);
+        setMenuTarget({ nodeId, nodeType, x: event.clientX, y: event.clientY });
+      },
+      commitFileRename: (node, newPath) => {
+        // The field closes before the disk is touched.
+        setRenamingNodeId(null);
+        void renameTreeFile(node, newPath);
+      },
+      cancelRename: () => setRenamingNodeId(null),
+    }),
+    [openFileNode],
+  );
 
   const onOpenFile = useCallback(
     (path: string) => {
@@ -101,13 +98,13 @@ export const FilesPanel = forwardRef<FilesPanelHandle, FilesPanelProps>(function
         className={`flex flex-col overflow-hidden bg-[var(--color-panel-bg)] border-r border-[var(--color-border)] ${className ?? ''}`}
       >
         <PanelHeader onNewFolder={triggerNewFolder} />
-        <div data-testid="files-tree" className="flex-1 overflow-y-auto p-1">
+        <div ref={setTreeArea} data-testid="files-tree" className="flex-1 overflow-y-auto p-1">
           {isEmpty ? (
             <div className="text-xs text-[var(--color-overlay0)] text-center px-2 py-3">
               Open or create files to get started
             </div>
           ) : (
-            <FileTree {...callbacks} />
+            <FileTree scroller={treeArea} renamingNodeId={renamingNodeId} panel={callbacks} />
           )}
         </div>
       </div>

@@ -1,6 +1,6 @@
-import { closestCenter, DndContext, type DragEndEvent } from '@dnd-kit/core';
+import { closestCenter, DndContext, type DragEndEvent, type DragStartEvent } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
-import type { ReactNode } from 'react';
+import { useCallback, type ReactNode } from 'react';
 import { dropTreeRow } from '@/commands/treeCommands';
 import { useDragSensors } from '@/hooks/useDragSensors';
 
@@ -9,11 +9,32 @@ export function handleTreeDragEnd({ active, over }: Pick<DragEndEvent, 'active' 
   dropTreeRow(String(active.id), over ? String(over.id) : null);
 }
 
+export interface TreeDndProps {
+  children: ReactNode;
+  /** The id of the row being dragged, and null once the drag ends or is cancelled. */
+  onDragging: (id: string | null) => void;
+}
+
 /** The drag and drop around the tree's rows. */
-export function TreeDnd({ children }: { children: ReactNode }) {
+export function TreeDnd({ children, onDragging }: TreeDndProps) {
   const sensors = useDragSensors();
+  const onDragStart = useCallback((event: DragStartEvent) => onDragging(String(event.active.id)), [onDragging]);
+  const onDragEnd = useCallback(
+    (event: DragEndEvent) => {
+      onDragging(null);
+      handleTreeDragEnd(event);
+    },
+    [onDragging],
+  );
+  const onDragCancel = useCallback(() => onDragging(null), [onDragging]);
   return (
-    <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={handleTreeDragEnd}>
+    <DndContext
+      sensors={sensors}
+      collisionDetection={closestCenter}
+      onDragStart={onDragStart}
+      onDragEnd={onDragEnd}
+      onDragCancel={onDragCancel}
+    >
       {children}
     </DndContext>
   );

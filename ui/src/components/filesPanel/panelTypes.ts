@@ -1,0 +1,11 @@
+import type { MouseEvent } from 'react';
+import type { FileNode } from '@/types';
+import type { ContextMenuTarget } from './menuItems';
+
+/** What the rows call back into the panel; the same functions for the panel's whole life. */
+export interface PanelCallbacks {
+  openFileNode: (node: FileNode) => void;
+  openContextMenu: (event: MouseEvent, nodeId: string, nodeType: ContextMenuTarget['nodeType']) => void;
+  commitFileRename: (node: FileNode, newPath: string) => void;
+  cancelRename: () => void;
+}
