@@ -16,6 +16,15 @@ namespace {
 using platform::Result;
 using platform::Status;
 
+// One read, tried again when a signal interrupts it.
+ssize_t read_some(int fd, char *into, std::size_t room) {
+  ssize_t n;
+  do
+    n = ::read(fd, into, room);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
 // Fills `buffer` (already sized to what the file reports) and grows it past that only while the
 // file goes on, until it holds more than `limit` bytes. Reads past the reported size are whole
 // probes: some of the kernel's files refuse a read of an odd length (pagemap: multiples of 8).
@@ -28,9 +37,7 @@ Status read_into(int fd, std::string &buffer, std::size_t limit) {
     const bool full = filled == buffer.size();
     char *into = full ? probe : buffer.data() + filled;
     const std::size_t room = full ? sizeof probe : buffer.size() - filled;
-    const ssize_t n = ::read(fd, into, room);
-    if (n < 0 && errno == EINTR)
-      continue;
+    const ssize_t n = read_some(fd, into, room);
     if (n < 0)
       return Status::failure(os_error_text(errno));
     if (n == 0)
@@ -50,9 +57,7 @@ Result<std::size_t> count_to_end(int fd, std::size_t limit) {
   std::size_t counted = 0;
   char probe[64 * 1024];
   while (counted <= limit) {
-    const ssize_t n = ::read(fd, probe, sizeof probe);
-    if (n < 0 && errno == EINTR)
-      continue;
+    const ssize_t n = read_some(fd, probe, sizeof probe);
     if (n < 0)
       return Result<std::size_t>::failure(os_error_text(errno));
     if (n == 0)

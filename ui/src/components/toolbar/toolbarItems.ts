@@ -30,6 +30,7 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 import { redoCommand, runOnView, undoCommand, type ViewCommand } from '@/commands/editorCommands';
+import type { KeyboardShortcutHandlers } from '@/commands/handlers';
 import { KEYS, withKeys } from '@/commands/keys';
 import { toggleFilesPanel, toggleMode, toggleWordWrap } from '@/commands/viewCommands';
 import {
@@ -61,15 +62,12 @@ export interface ToolbarButtonItem {
 export type ToolbarItem = ToolbarButtonItem | { kind: 'separator' } | { kind: 'spacer' };
 
 /** What the frame hands the toolbar: the editor and the document commands. */
-export interface ToolbarProps {
+export interface ToolbarProps
+  extends Pick<
+    KeyboardShortcutHandlers,
+    'onNew' | 'onOpen' | 'onSave' | 'onSaveAll' | 'onSaveWorkspace' | 'onLoadWorkspace' | 'onExportPdf'
+  > {
   editorRef: RefObject<EditorHandle | null>;
-  onNew: () => void;
-  onOpen: () => void;
-  onSave: () => void;
-  onSaveAll: () => void;
-  onSaveWorkspace: () => void;
-  onLoadWorkspace: () => void;
-  onExportPdf: () => void;
 }
 
 /** What the buttons' titles, disabled and pressed states follow, read from the stores. */
