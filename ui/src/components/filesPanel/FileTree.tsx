@@ -46,14 +46,16 @@ const FileRow = memo(function FileRow({ node, isRenaming, panel }: FileRowProps)
   );
 });
 
-function fileSlots(slots: FileSlot[], renamingNodeId: string | null, panel: PanelCallbacks) {
-  return slots.map((slot, i) =>
-    slot.kind === 'gap' ? (
-      <GapRow key={`gap-${i}`} gap={slot} />
-    ) : (
-      <FileRow key={slot.node.id} node={slot.node} isRenaming={slot.node.id === renamingNodeId} panel={panel} />
-    ),
+function fileSlot(slot: FileSlot, i: number, renamingNodeId: string | null, panel: PanelCallbacks) {
+  return slot.kind === 'gap' ? (
+    <GapRow key={`gap-${i}`} gap={slot} />
+  ) : (
+    <FileRow key={slot.node.id} node={slot.node} isRenaming={slot.node.id === renamingNodeId} panel={panel} />
   );
+}
+
+function fileSlots(slots: FileSlot[], renamingNodeId: string | null, panel: PanelCallbacks) {
+  return slots.map((slot, i) => fileSlot(slot, i, renamingNodeId, panel));
 }
 
 interface FolderBlockProps {
@@ -118,10 +120,7 @@ export const FileTree = memo(function FileTree({ scroller, renamingNodeId, panel
     <TreeDnd onDragging={onDragging}>
       <SortableList ids={ids}>
         {slots.map((slot, i) => {
-          if (slot.kind === 'gap') return <GapRow key={`gap-${i}`} gap={slot} />;
-          if (slot.kind === 'file') {
-            return <FileRow key={slot.node.id} node={slot.node} isRenaming={slot.node.id === renamingNodeId} panel={panel} />;
-          }
+          if (slot.kind !== 'folder') return fileSlot(slot, i, renamingNodeId, panel);
           return (
             <FolderBlock
               key={slot.node.id}
