@@ -279,15 +279,21 @@ export async function settledEditorTop(app) {
   return last;
 }
 
-/** Turns the wheel down over the shown editor `times` steps, each once the last has scrolled. */
-export async function wheelEditorDown(app, window, offset, times) {
-  const centre = await centreOf(app, offset, '[data-testid="editor-container"]');
+/** Turns the wheel down over the element `area` `times` steps, each once `scroller` has moved. */
+export async function wheelDown(app, window, offset, area, scroller, times) {
+  const centre = await centreOf(app, offset, area);
   await xdotool('mousemove', '--window', window, centre.x, centre.y);
-  const scrolled = `return document.querySelector('[data-testid="editor-container"] .cm-scroller').scrollTop;`;
+  const scrolled = `return document.querySelector(arguments[0]).scrollTop;`;
   for (let i = 0; i < times; i++) {
-    const before = await app.executeScript(scrolled);
+    const before = await app.executeScript(scrolled, [scroller]);
     await xdotool('click', 5);
-    await until(() => app.executeScript(scrolled), (top) => top > before, 'the wheel step to scroll');
+    await until(() => app.executeScript(scrolled, [scroller]), (top) => top > before, 'the wheel step to scroll');
   }
+}
+
+/** Turns the wheel down over the shown editor; resolves with its settled top line. */
+export async function wheelEditorDown(app, window, offset, times) {
+  const editor = '[data-testid="editor-container"]';
+  await wheelDown(app, window, offset, editor, `${editor} .cm-scroller`, times);
   return settledEditorTop(app);
 }
