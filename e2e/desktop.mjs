@@ -257,3 +257,43 @@ export function painted(app) {
   return app.executeAsyncScript(`const done = arguments[0];
     requestAnimationFrame(() => requestAnimationFrame(() => done()));`);
 }
+
+/** The editor's top line (the document position of the line block at its top edge). */
+export const editorTopLine = `
+  const view = document.querySelector('[data-testid="editor-container"] .cm-content').cmTile.root.view;
+  return view.lineBlockAtHeight(view.scrollDOM.scrollTop).from;`;
+
+/**
+ * The editor's top line once it has held still for three frames in a row: the view goes on
+ * correcting its estimated line heights, and scrolling, for a few frames after a jump.
+ */
+export async function settledEditorTop(app) {
+  let last = -1;
+  for (let same = 0; same < 3; ) {
+    await app.executeAsyncScript(`const done = arguments[0];
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0)));`);
+    const now = await app.executeScript(editorTopLine);
+    same = now === last ? same + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
+/** Turns the wheel down over the element `area` `times` steps, each once `scroller` has moved. */
+export async function wheelDown(app, window, offset, area, scroller, times) {
+  const centre = await centreOf(app, offset, area);
+  await xdotool('mousemove', '--window', window, centre.x, centre.y);
+  const scrolled = `return document.querySelector(arguments[0]).scrollTop;`;
+  for (let i = 0; i < times; i++) {
+    const before = await app.executeScript(scrolled, [scroller]);
+    await xdotool('click', 5);
+    await until(() => app.executeScript(scrolled, [scroller]), (top) => top > before, 'the wheel step to scroll');
+  }
+}
+
+/** Turns the wheel down over the shown editor; resolves with its settled top line. */
+export async function wheelEditorDown(app, window, offset, times) {
+  const editor = '[data-testid="editor-container"]';
+  await wheelDown(app, window, offset, editor, `${editor} .cm-scroller`, times);
+  return settledEditorTop(app);
+}

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { launchApp } from './harness.mjs';
-import { menuEventsSoFar, recordMenuEvents, until } from './desktop.mjs';
+import { menuEventsSoFar, recordMenuEvents, settledEditorTop, until } from './desktop.mjs';
 
 const run = promisify(execFile);
 
@@ -94,9 +94,6 @@ describe('editor', () => {
   });
 
   test('the top line survives a rebuild of the view', async () => {
-    const topLine = `
-      const view = document.querySelector('.cm-content').cmTile.root.view;
-      return view.lineBlockAtHeight(view.scrollDOM.scrollTop).from;`;
     await app.executeScript(`
       const view = document.querySelector('.cm-content').cmTile.root.view;
       const lines = Array.from({ length: 400 }, (_, i) => 'line ' + i).join('\\n');
@@ -104,23 +101,53 @@ describe('editor', () => {
     await app.executeScript(`
       const scroller = document.querySelector('.cm-scroller');
       scroller.scrollTop = 3000;`);
-    // The view reports a scroll from its scroll events, which rendering updates deliver; it goes on
-    // correcting its estimated line heights (and scrolling) for a few frames after a jump.
-    const settledTop = async () => {
-      let last = -1;
-      for (let same = 0; same < 3; ) {
-        await app.executeAsyncScript(`const done = arguments[0];
-          requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0)));`);
-        const now = await app.executeScript(topLine);
-        same = now === last ? same + 1 : 0;
-        last = now;
-      }
-      return last;
-    };
-    const top = await settledTop();
+    const top = await settledEditorTop(app);
     assert.ok(top > 0, 'the view scrolled');
     await app.executeScript(`document.querySelector('button[title="Switch to dark theme"]').click();`);
     await until(state, (s) => s?.background === 'rgb(40, 44, 52)', 'the dark editor');
-    assert.equal(await settledTop(), top);
+    assert.equal(await settledEditorTop(app), top);
+  });
+});
+
+describe('a reload from disk', () => {
+  let app;
+  let path;
+  const state = () => app.executeScript(editorState);
+  const status = () => app.executeScript(`return document.querySelector('[data-testid="status-bar"]').textContent;`);
+
+  before(async () => {
+    const dir = await mkdtemp(join(tmpdir(), 'penwick-reload-'));
+    path = join(dir, 'watched.md');
+    await writeFile(path, 'first\nsecond\nthird line here\nfourth\n');
+    app = await launchApp({ files: [path] });
+    await until(state, (s) => s?.text.startsWith('first'), 'the file in the editor', 20000);
+  });
+  after(async () => {
+    await app?.close();
+  });
+
+  // Each outside write reloads the clean tab; the caret keeps its line and column within the text.
+  const writes = [
+    ['a longer line 3', 'FIRST\nSECOND\nTHIRD LINE HERE, LONGER\nfourth\n', 'Ln 3, Col 8', 2, 7],
+    ['a shorter line 3', 'one\ntwo\nthr\n', 'Ln 3, Col 4', 2, 3],
+    ['two lines', 'only\nlast', 'Ln 2, Col 4', 1, 3],
+  ];
+  test('keeps the caret where it was, shows it in the status bar, and the next key lands there', async () => {
+    const window = await app.xWindowId();
+    await run('xdotool', ['windowfocus', '--sync', window]);
+    await app.executeScript(`document.querySelector('.cm-content').focus();`);
+    await run('xdotool', ['key', '--clearmodifiers', '--delay', '30', 'ctrl+Home', 'Down', 'Down', ...Array(7).fill('Right')]);
+    await until(status, (s) => s.includes('Ln 3, Col 8'), 'the caret on line 3');
+    for (const [name, text, shown, line, column] of writes) {
+      await writeFile(path, text);
+      const s = await until(state, (v) => v?.text === text, `the reload of ${name}`);
+      const lines = text.split('\n');
+      const at = lines.slice(0, line).reduce((n, l) => n + l.length + 1, 0) + column;
+      assert.equal(s.head, at, name);
+      await until(status, (v) => v.includes(shown), `the status bar at ${shown} after ${name}`);
+    }
+    await run('xdotool', ['key', '--clearmodifiers', 'Z']);
+    const typed = await until(state, (v) => v.text.includes('Z'), 'the typed Z');
+    assert.equal(typed.text, 'only\nlasZt');
   });
 });

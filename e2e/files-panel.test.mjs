@@ -6,7 +6,7 @@ import { access, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
-import { dialogsNamed, sleep, waitUntil, xdotool } from './desktop.mjs';
+import { dialogsNamed, editorText, sleep, waitUntil, xdotool } from './desktop.mjs';
 
 const exists = (path) => access(path).then(() => true, () => false);
 
@@ -137,6 +137,37 @@ describe('the files panel with the real pointer', () => {
     await xdotool('key', 'Return');
     await waitUntil(async () => (await dialogsNamed(pid, 'Penwick')).length === 0, 'the message to close');
     assert.equal(await app.executeScript('return document.querySelector("[data-testid=file-item-c]").textContent;'), 'c.md');
+  });
+
+  test('Delete after a click on a folder row asks about that folder; the file opened before stays', async () => {
+    await xdotool('windowfocus', '--sync', window);
+    const file = await windowPoint('[data-testid=file-item-a]');
+    await xdotool('mousemove', '--window', window, file.x, file.y);
+    await xdotool('click', 1);
+    await waitUntil(async () => (await app.executeScript(editorText)) === '# a.md\n', 'the file opened');
+    await app.executeScript(`document.querySelector('.cm-content').focus();`);
+    await xdotool('key', '--clearmodifiers', 'ctrl+End');
+    await xdotool('type', '--delay', 20, 'unsaved');
+    await waitUntil(async () => (await app.executeScript(editorText)) === '# a.md\nunsaved', 'the text typed');
+    const folder = await windowPoint('[data-testid=folder-item-notes] > div', 'left');
+    await xdotool('mousemove', '--window', window, folder.x, folder.y);
+    await xdotool('click', 1);
+    await app.waitFor('!document.querySelector("[data-testid=file-item-n1]")');
+    await xdotool('key', '--clearmodifiers', 'Delete');
+    let question = [];
+    await waitUntil(async () => (question = await dialogsNamed(pid, 'Penwick')).length > 0, 'the question about the folder');
+    await xdotool('windowfocus', '--sync', question[0]);
+    await xdotool('key', '--clearmodifiers', 'alt+n');
+    await waitUntil(async () => (await dialogsNamed(pid, 'Penwick')).length === 0, 'the question to close');
+    assert.equal(await rowOrder(), 'b c a notes gone');
+    // Its tab is still open, active, with the unsaved text.
+    assert.equal(await app.executeScript(editorText), '# a.md\nunsaved');
+    assert.equal(await app.executeScript('return !!document.querySelector("[data-testid=file-item-a].italic");'), true);
+    // Open again for the next test.
+    await xdotool('windowfocus', '--sync', window);
+    await xdotool('mousemove', '--window', window, folder.x, folder.y);
+    await xdotool('click', 1);
+    await app.waitFor('!!document.querySelector("[data-testid=file-item-n1]")');
   });
 
   test('"Remove Folder" asks the real question; yes moves its files to the root', async () => {

@@ -8,8 +8,8 @@ import { join } from 'node:path';
 import { isDeepStrictEqual } from 'node:util';
 import { launchApp } from './harness.mjs';
 import {
-  confirmTypedLocation, pressKeys as pressWindowKeys, until, visibleWindows as windowsOf, waitForExit,
-  waitForNewWindow, waitUntil, xdotool,
+  confirmTypedLocation, pressKeys as pressWindowKeys, settledEditorTop, until, viewportOffset,
+  visibleWindows as windowsOf, waitForExit, waitForNewWindow, waitUntil, wheelEditorDown, xdotool,
 } from './desktop.mjs';
 
 const visibleWindows = async (app) => windowsOf(await app.appPid());
@@ -179,6 +179,48 @@ describe('workspace files and the session', () => {
       await second.executeScript(`document.querySelector('.cm-content').focus();`);
       await pressKeys(second, 'Z');
       await waitUntil(async () => (await editorText(second)) === 'alpha one\nalpha two\nalpha threeZ', 'typed at the cursor');
+    } finally {
+      await second.close();
+    }
+  });
+
+  test('the top line of an editor hidden by the preview is in a workspace saved then and in the session', async () => {
+    const long = join(shared, 'long.md');
+    const saved = join(shared, 'places.pnws');
+    await writeFile(long, Array.from({ length: 600 }, (_, i) => `long line ${i}`).join('\n'));
+    const data = join(shared, 'data-top');
+    const shownPane = (app, pane) =>
+      app.waitFor(`!document.querySelector('[data-testid="${pane}-pane"]').classList.contains('hidden')`);
+    const topOf = (record) => record?.tabs.state[record.tabs.activeId]?.scrollTop;
+    const first = await launchApp({ files: [long], env: { XDG_DATA_HOME: data } });
+    let top;
+    try {
+      await waitUntil(async () => (await title(first)) === 'long.md — Penwick', 'the file opened');
+      const window = await first.xWindowId();
+      top = await wheelEditorDown(first, window, await viewportOffset(first, window), 15);
+      assert.ok(top > 0, 'the wheel scrolled the editor');
+      await pressKeys(first, 'ctrl+shift+p');
+      await shownPane(first, 'preview');
+      const windows = await visibleWindows(first);
+      await pressKeys(first, 'ctrl+shift+w');
+      await answerFileDialog(first, windows, saved, { replaceName: true });
+      await waitUntil(async () => (await title(first)) === 'places — Penwick', 'the workspace title');
+      const record = JSON.parse(await readFile(saved, 'utf8'));
+      assert.equal(record.view.mode, 'preview');
+      assert.equal(topOf(record), top);
+      const session = await until(() => savedSession(data), (s) => s?.view.mode === 'preview', 'the session in preview mode');
+      assert.equal(topOf(session), top);
+      await quit(first);
+    } finally {
+      await first.close();
+    }
+    const second = await launchApp({ env: { XDG_DATA_HOME: data } });
+    try {
+      await shownPane(second, 'preview');
+      await second.waitFor(`document.querySelector('.cm-content')?.textContent.startsWith('long line 0')`);
+      await pressKeys(second, 'ctrl+shift+p');
+      await shownPane(second, 'editor');
+      assert.equal(await settledEditorTop(second), top);
     } finally {
       await second.close();
     }

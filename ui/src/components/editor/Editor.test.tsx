@@ -126,6 +126,16 @@ describe('Editor reports', () => {
     expect(activeTab().scrollTop).toBe(0);
   });
 
+  it('reports no scroll while the preview is shown: the hidden scroller reads 0', () => {
+    showTab({ filePath: '/d/a.md', content: 'a\nb', scrollTop: 2 });
+    const { view } = mountEditor();
+    act(() => useEditorStore.getState().setMode('preview'));
+    const calls = recordReports();
+    act(() => view().scrollDOM.dispatchEvent(new Event('scroll')));
+    expect(calls).toEqual([]);
+    expect(activeTab().scrollTop).toBe(2);
+  });
+
   it('reports LF line breaks for an edited CRLF text, and nothing for an untouched one', () => {
     showTab({ filePath: '/d/crlf.md', content: 'a\r\nb\r\nc' });
     const { view } = mountEditor();
@@ -291,6 +301,22 @@ describe('Editor takes over outside changes', () => {
     // A reload of the same document maps the view's own selection; the stored cursor is not applied.
     act(() => useEditorStore.getState().updateTab(activeTab().id, { content: text + '\nmore', cursor: [9, 0] }));
     expect(view().state.selection.main.head).not.toBe(text.indexOf('line 9'));
+  });
+
+  it.each([
+    ['the same line and column', 'one\ntwo three\nfour', 6, 'one\nTWO THREE\nfour', [1, 2], [6, 6]],
+    ['the end of a shorter line', 'one\ntwo three\nfour', 12, 'one\ntw\nfour', [1, 2], [6, 6]],
+    ['the last line of a shorter text', 'one\ntwo\nthree four', 16, 'x\nyz', [1, 2], [4, 4]],
+    ['each end of a selection', 'one\ntwo three\nfour', [15, 5], 'one\n2 3\nfive', [1, 1], [9, 5]],
+  ] as const)('keeps the caret on a reload of the same file at %s, and reports it', (_name, text, at, reloaded, cursor, ends) => {
+    const id = showTab({ filePath: '/d/a.md', content: text });
+    const { view } = mountEditor();
+    const [anchor, head] = typeof at === 'number' ? [at, at] : at;
+    select(view(), anchor, head);
+    act(() => useEditorStore.getState().updateTab(id, { content: reloaded }));
+    const { main } = view().state.selection;
+    expect([main.anchor, main.head]).toEqual(ends);
+    expect(activeTab().cursor).toEqual(cursor);
   });
 
   it('keeps the dirty flag a tab already had', () => {

@@ -1,11 +1,11 @@
-import { Compartment, EditorState } from '@codemirror/state';
+import { Compartment, EditorSelection, EditorState, type TransactionSpec } from '@codemirror/state';
 import { EditorView, type ViewUpdate } from '@codemirror/view';
 import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
 import { isJsonPath } from '@/lib/paths';
 import { selectActiveTab, useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { editorExtensions, languageFor, type EditorReports, type EditorSettings } from './extensions';
-import { cursorOf, restorePosition, topLinePosition } from './position';
+import { cursorOf, lineColumnOf, positionOf, restorePosition, topLinePosition } from './position';
 
 /** What the editor's ref receives: the view mounted right now, or null between builds. */
 export interface EditorHandle {
@@ -53,8 +53,27 @@ function documentState(content: string, settings: EditorSettings, reports: Edito
   return EditorState.create({ doc: content, extensions: editorExtensions(settings, reports, language) });
 }
 
+/**
+ * Replaces the whole text, keeping each end of the selection on its line and column (within the
+ * new text): replaced whole, the old positions would all map to the start.
+ */
+function takeOverText(state: EditorState, content: string): TransactionSpec {
+  const doc = state.toText(content);
+  const place = (position: number) => positionOf(doc, lineColumnOf(state.doc, position));
+  const { ranges, mainIndex } = state.selection;
+  const selection = EditorSelection.create(
+    ranges.map((r) => EditorSelection.range(place(r.anchor), place(r.head))),
+    mainIndex,
+  );
+  return { changes: { from: 0, to: state.doc.length, insert: doc }, selection };
+}
+
 function reportScroll(view: EditorView): void {
-  useEditorStore.getState().setScrollTop(topLinePosition(view));
+  const store = useEditorStore.getState();
+  // The library reports a scroll when the view is hidden as well, and a hidden scroller reads 0:
+  // the tab keeps the top line it had while it was shown.
+  if (store.mode !== 'editor') return;
+  store.setScrollTop(topLinePosition(view));
 }
 
 function currentSettings(): EditorSettings {
@@ -130,7 +149,7 @@ export const Editor = forwardRef<EditorHandle, EditorProps>(function Editor({ cl
     if (view.state.doc.toString() === content) return;
     takingOverRef.current = true;
     try {
-      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: content } });
+      view.dispatch(takeOverText(view.state, content));
     } finally {
       takingOverRef.current = false;
     }

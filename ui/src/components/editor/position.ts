@@ -2,11 +2,15 @@ import type { EditorState, Text } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import type { CursorPosition } from '@/types';
 
+/** [line, column] of a document position, both from 0. */
+export function lineColumnOf(doc: Text, position: number): CursorPosition {
+  const line = doc.lineAt(position);
+  return [line.number - 1, position - line.from];
+}
+
 /** [line, column] of the start (lower end) of the main selection, both from 0. */
 export function cursorOf(state: EditorState): CursorPosition {
-  const start = state.selection.main.from;
-  const line = state.doc.lineAt(start);
-  return [line.number - 1, start - line.from];
+  return lineColumnOf(state.doc, state.selection.main.from);
 }
 
 /** The document position of a stored [line, column], clamped to the text. */

@@ -83,6 +83,7 @@ const FolderBlock = memo(function FolderBlock({ node, slots, renamingNodeId, pan
     <FolderItem
       node={node}
       isRenaming={node.id === renamingNodeId}
+      onSelect={() => panel.selectFolder(node.id)}
       onContextMenu={(e) => panel.openContextMenu(e, node.id, 'folder')}
       onCancelRename={panel.cancelRename}
     >

@@ -233,6 +233,23 @@ describe('Delete and Backspace', () => {
     expect(shape()).toBe(left);
   });
 
+  it.each([
+    ['an empty folder goes without a question', folder('F', []), 'a', false],
+    ['a folder with files asks first', folder('F', [file('x')], 'Notes'), 'a x', true],
+  ])('act on the folder row clicked after a file was opened: %s', async (_name, clicked, left, asks) => {
+    disk.set('/d/a.md', '# A');
+    renderPanel([file('a'), clicked]);
+    await act(async () => fireEvent.click(row('a')));
+    editor().setContent('unsaved');
+    editor().setDirty(true);
+    dialog.confirm.mockResolvedValue(true);
+    fireEvent.click(folderRow('F'));
+    await pressDelete();
+    expect(dialog.confirm).toHaveBeenCalledTimes(asks ? 1 : 0);
+    expect(shape()).toBe(left);
+    expect(editor().tabs).toMatchObject([{ fileId: 'a', content: 'unsaved', isDirty: true }]);
+  });
+
   it('only edit the text while a rename field is open', async () => {
     renderPanel([file('a'), folder('F', [file('b')])]);
     select(row('a'));

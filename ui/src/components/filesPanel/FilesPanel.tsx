@@ -53,6 +53,7 @@ export const FilesPanel = forwardRef<FilesPanelHandle, FilesPanelProps>(function
   const callbacks = useMemo<PanelCallbacks>(
     () => ({
       openFileNode,
+      selectFolder: setSelectedNodeId,
       openContextMenu: (event, nodeId, nodeType) => {
         event.preventDefault();
         event.stopPropagation();

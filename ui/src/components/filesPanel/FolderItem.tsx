@@ -8,6 +8,8 @@ import { useSortableRow } from './useSortableRow';
 
 export interface FolderItemProps {
   node: FolderNode;
+  /** A left click on the row, which also opens or closes the folder. */
+  onSelect?: () => void;
   /** A rename the panel started (a new folder, "Rename Folder"). */
   isRenaming?: boolean;
   onContextMenu: (event: MouseEvent) => void;
@@ -17,7 +19,8 @@ export interface FolderItemProps {
 }
 
 /** The row of one virtual folder, which opens and closes it, renames it and holds its file rows. */
-export function FolderItem({ node, isRenaming = false, onContextMenu, onCancelRename, children }: FolderItemProps) {
+export function FolderItem(props: FolderItemProps) {
+  const { node, isRenaming = false, onSelect, onContextMenu, onCancelRename, children } = props;
   const toggleFolder = useWorkspaceStore((s) => s.toggleFolder);
   const renameFolder = useWorkspaceStore((s) => s.renameFolder);
   // A rename started by a double click is this row's alone; the panel does not know of it.
@@ -34,6 +37,10 @@ export function FolderItem({ node, isRenaming = false, onContextMenu, onCancelRe
     if (name !== '') renameFolder(node.id, name);
     endRename();
   };
+  const click = () => {
+    onSelect?.();
+    toggleFolder(node.id);
+  };
   const Chevron = node.expanded ? ChevronDown : ChevronRight;
 
   return (
@@ -42,7 +49,7 @@ export function FolderItem({ node, isRenaming = false, onContextMenu, onCancelRe
         ref={setActivatorNodeRef}
         {...rowProps}
         className={`${ROW_CLASSES} hover:bg-[var(--color-surface0)]`}
-        onClick={renaming ? undefined : () => toggleFolder(node.id)}
+        onClick={renaming ? undefined : click}
         onDoubleClick={renaming ? undefined : () => setLocalRenaming(true)}
         onContextMenu={onContextMenu}
       >

@@ -166,6 +166,7 @@ describe('a large document', () => {
 describe('scroll memory', () => {
   it('restores each tab’s own offset when switching and stores scrolling into the active tab', () => {
     const [a, b] = seed([{ content: 'a', previewScrollTop: 120 }, { content: 'b', previewScrollTop: 0 }]);
+    store().setMode('preview');
     render(<Preview />);
     const container = screen.getByTestId('preview-container');
     expect(container.scrollTop).toBe(120);
@@ -178,13 +179,32 @@ describe('scroll memory', () => {
     expect(container.scrollTop).toBe(120);
   });
 
-  it('sets nothing on a change of mode alone', () => {
-    seed([{ content: 'a', previewScrollTop: 30 }]);
+  it('shown again, puts the active tab’s own offset back; hidden, stores nothing', () => {
+    const [, b, c] = seed([
+      { content: 'a', previewScrollTop: 120 },
+      { content: 'b', previewScrollTop: 0 },
+      { content: 'c', previewScrollTop: 35 },
+    ]);
+    store().setMode('preview');
     render(<Preview />);
     const container = screen.getByTestId('preview-container');
-    container.scrollTop = 80;
-    act(() => store().toggleMode());
-    expect(container.scrollTop).toBe(80);
+    act(() => store().setMode('editor'));
+    // What the web view does with a hidden scroller: it reads 0, and shown again it stands where
+    // it last stood, whichever tab is active by then.
+    const hiddenScroll = () => {
+      container.scrollTop = 0;
+      fireEvent.scroll(container);
+      container.scrollTop = 120;
+    };
+    for (const [tab, offset] of [[b, 0], [c, 35]] as const) {
+      hiddenScroll();
+      act(() => store().setActiveTab(tab.id));
+      hiddenScroll();
+      act(() => store().setMode('preview'));
+      expect(container.scrollTop).toBe(offset);
+      act(() => store().setMode('editor'));
+    }
+    expect(store().tabs.map((t) => t.previewScrollTop)).toEqual([120, 0, 35]);
   });
 });
 

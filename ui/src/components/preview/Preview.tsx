@@ -45,11 +45,16 @@ export function Preview({ className = '' }: PreviewProps) {
 
   usePreviewRendering(contentRef, content, filePath, visible, restoreScroll);
 
-  useLayoutEffect(restoreScroll, [activeTabId]);
+  // Shown again, the web view puts the scroller back where it last stood, which may have been
+  // another tab's offset; a hidden one takes no offset at all.
+  useLayoutEffect(restoreScroll, [activeTabId, visible]);
 
   const rememberScroll = () => {
     const container = containerRef.current;
-    if (container) useEditorStore.getState().setPreviewScrollTop(container.scrollTop);
+    // A hidden scroller reads 0.
+    if (container && useEditorStore.getState().mode === 'preview') {
+      useEditorStore.getState().setPreviewScrollTop(container.scrollTop);
+    }
   };
 
   return (
