@@ -49,12 +49,12 @@ main.pdf-content {
 }
 
 main.pdf-content > :first-child,
-main.pdf-content > .${PRINT_KEEP_CLASS}:first-child > :first-child {
+main.pdf-content > div.${PRINT_KEEP_CLASS}:first-child > :first-child {
   margin-top: 0;
 }
 
 main.pdf-content > :last-child,
-main.pdf-content > .${PRINT_KEEP_CLASS}:last-child > :last-child {
+main.pdf-content > div.${PRINT_KEEP_CLASS}:last-child > :last-child {
   margin-bottom: 0;
 }
 
