@@ -65,6 +65,11 @@ describe('exportToPdf', () => {
     expect(container()!.innerHTML).toBe('<main class="pdf-content"><h1>Doc</h1>\n</main>');
   });
 
+  it('lays the rendering out for paper: a heading stays with the block after it', () => {
+    start('# Doc\n\ntext');
+    expect(container()!.querySelector('main.pdf-content > .print-keep > h1 + p')).not.toBeNull();
+  });
+
   it('hides the container on screen and shows only it, with the print stylesheet, for print', () => {
     start();
     const text = style()!.textContent!;

@@ -1,5 +1,6 @@
 import { mdRenderer } from '@/markdown/markdownRenderer';
 import { styleNonce, webview } from '@/platform';
+import { layOutForPrint } from './printLayout';
 import { PRINT_STYLESHEET } from './printStyles';
 
 export const EXPORT_CONTENT_ID = 'export-pdf-content';
@@ -32,6 +33,7 @@ function createPrintContainer(html: string): HTMLDivElement {
   container.id = EXPORT_CONTENT_ID;
   container.dataset.testid = EXPORT_CONTENT_ID;
   container.innerHTML = `<main class="pdf-content">${html}</main>`;
+  layOutForPrint(container.firstElementChild as HTMLElement);
   return container;
 }
 

@@ -1,3 +1,5 @@
+import { PRINT_KEEP_CLASS, PRINT_LONG_WORD_CLASS } from './printLayout';
+
 // The printed document always looks like light paper, whatever the page's theme.
 export const PRINT_STYLESHEET = `
 @page {
@@ -38,18 +40,30 @@ body {
   overflow: visible !important;
 }
 
+/* Paper cannot scroll: a word or address longer than the line breaks where it has to. */
 main.pdf-content {
   max-width: 100%;
   padding: 0;
   overflow: visible;
+  overflow-wrap: break-word;
 }
 
-main.pdf-content > :first-child {
+main.pdf-content > :first-child,
+main.pdf-content > div.${PRINT_KEEP_CLASS}:first-child > :first-child {
   margin-top: 0;
 }
 
-main.pdf-content > :last-child {
+main.pdf-content > :last-child,
+main.pdf-content > div.${PRINT_KEEP_CLASS}:last-child > :last-child {
   margin-bottom: 0;
+}
+
+.${PRINT_KEEP_CLASS} {
+  break-inside: avoid;
+}
+
+.${PRINT_LONG_WORD_CLASS} {
+  overflow-wrap: anywhere;
 }
 
 h1, h2, h3, h4, h5, h6 {
@@ -111,14 +125,17 @@ pre {
   border: 1px solid var(--pp-border);
   border-radius: 4px;
   padding: 0.75em 1em;
-  overflow-x: auto;
+  white-space: pre-wrap;
+  overflow: visible;
   font-size: 0.9em;
   break-inside: avoid;
 }
 
+/* The code font's ligatures would print one glyph, and no text, for != <= >= -> and more. */
 code {
   font-family: "JetBrains Mono", "Fira Code", "Menlo", monospace;
   font-size: 0.9em;
+  font-variant-ligatures: none;
 }
 
 p code, li code, td code {
