@@ -1,7 +1,6 @@
 // The page's own text fields (find and replace, the insert dialog's address, a rename) undo
-// with the web view's native steps, and the web view keeps one list of steps for the whole page:
-// a step of another element may come next, the editor's text among them, whose own history
-// would answer it. While a field has the focus only that field's steps may run.
+// with the web view's native steps. The web view keeps one list of steps for the whole page, so
+// a step of another element may come next: editTarget.ts refuses it.
 
 const TEXT_INPUT_TYPES = new Set(['text', 'search', 'url', 'email', 'tel', 'password', 'number']);
 
@@ -18,18 +17,4 @@ export function editFocusedField(command: 'undo' | 'redo'): boolean {
   if (!focusedField()) return false;
   document.execCommand(command);
   return true;
-}
-
-function keepStepsInField(event: InputEvent): void {
-  if (event.inputType !== 'historyUndo' && event.inputType !== 'historyRedo') return;
-  const field = focusedField();
-  if (!field || event.target === field) return;
-  event.preventDefault();
-  event.stopImmediatePropagation();
-}
-
-/** Refuses undo steps aimed elsewhere while a field has the focus; returns the removal. */
-export function guardFieldHistory(): () => void {
-  document.addEventListener('beforeinput', keepStepsInField, true);
-  return () => document.removeEventListener('beforeinput', keepStepsInField, true);
 }

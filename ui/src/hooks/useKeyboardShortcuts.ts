@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
 import type { KeyboardShortcutHandlers } from '@/commands/handlers';
-import { editFocusedField, focusedField, guardFieldHistory } from '@/commands/fieldEditing';
+import { guardEditTargets } from '@/commands/editTarget';
+import { editFocusedField, focusedField } from '@/commands/fieldEditing';
 import { shortcutFor, type ShortcutAction } from '@/commands/shortcutAction';
 import { activateTabAt, exitPreview, toggleFilesPanel, toggleMode } from '@/commands/viewCommands';
 import { useEditorStore } from '@/stores/editorStore';
@@ -34,7 +35,7 @@ export function useKeyboardShortcuts(handlers: KeyboardShortcutHandlers): void {
   // The count, not the tabs themselves: the frame must not redraw on every keystroke.
   const tabCount = useEditorStore((s) => s.tabs.length);
 
-  useEffect(guardFieldHistory, []);
+  useEffect(guardEditTargets, []);
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {

@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import type { ReactNode, RefObject } from 'react';
 
 export interface DialogBackdropProps {
   onClose: () => void;
@@ -6,14 +6,18 @@ export interface DialogBackdropProps {
   panelClassName: string;
   /** The panel's accessible name, for a dialog without a visible heading element of its own. */
   label?: string;
+  /** A panel given a ref can take the focus (a dialog that holds the keyboard while shown). */
+  panelRef?: RefObject<HTMLDivElement>;
   children: ReactNode;
 }
 
 /** The frame every dialog of the page shares: a dimmed backdrop that closes it, a centred panel. */
-export function DialogBackdrop({ onClose, panelClassName, label, children }: DialogBackdropProps) {
+export function DialogBackdrop({ onClose, panelClassName, label, panelRef, children }: DialogBackdropProps) {
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/40" onClick={onClose}>
       <div
+        ref={panelRef}
+        tabIndex={panelRef ? -1 : undefined}
         role={label ? 'dialog' : undefined}
         aria-label={label}
         onClick={(event) => event.stopPropagation()}

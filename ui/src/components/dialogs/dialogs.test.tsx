@@ -46,6 +46,33 @@ describe.each(dialogs)('%s', (_, title, Dialog) => {
     expect(onClose).not.toHaveBeenCalled();
   });
 
+  it('takes the focus when it opens and gives it back when it closes', () => {
+    const field = document.body.appendChild(document.createElement('input'));
+    field.focus();
+    const { unmount } = render(<Dialog onClose={() => {}} />);
+    expect(document.activeElement).toBe(panel());
+    unmount();
+    expect(document.activeElement).toBe(field);
+    field.remove();
+  });
+
+  // With Shift, the web view gives Tab's key value as "Unidentified": only its code says Tab.
+  it.each([
+    ['Tab', { key: 'Tab', code: 'Tab' }],
+    ['Shift+Tab', { key: 'Unidentified', code: 'Tab', shiftKey: true }],
+  ])('keeps %s inside the panel', (_name, init) => {
+    render(<Dialog onClose={() => {}} />);
+    const behind = document.body.appendChild(document.createElement('button'));
+    const controls = within(panel()).getAllByRole('button');
+    for (let i = 0; i < controls.length + 1; i++) {
+      const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+      document.activeElement!.dispatchEvent(event);
+      expect(event.defaultPrevented).toBe(true);
+      expect(controls).toContain(document.activeElement);
+    }
+    behind.remove();
+  });
+
   it('stops listening for Escape once closed', () => {
     const onClose = vi.fn();
     const { unmount } = render(<Dialog onClose={onClose} />);
