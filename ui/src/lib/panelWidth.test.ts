@@ -16,8 +16,8 @@ describe('clampPanelWidth', () => {
 describe('recordedPanelWidth', () => {
   it.each([
     ['more than half the window is kept', 897, 1280, 897],
-    ['up to the editor’s least width is kept', 1040, 1280, 1040],
-    ['past it, the editor keeps its least width', 1041, 1280, 1040],
+    ['up to the editor’s room is kept', 1040, 1280, 1040],
+    ['past it, the editor keeps its room', 1041, 1280, 1040],
     ['wider than the window', 1500, 1280, 1040],
     ['below the panel’s minimum is kept (the panel draws at its minimum)', 40, 1280, 40],
     ['in a window with no room for both, the panel’s minimum', 900, 400, 180],

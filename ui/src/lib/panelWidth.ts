@@ -1,7 +1,7 @@
 export const MIN_PANEL_WIDTH = 180;
 export const MAX_PANEL_FRACTION = 0.5;
-/** The least width the editor beside the files panel is left with by a recorded panel width. */
-export const MIN_EDITOR_WIDTH = 240;
+/** The least room a recorded panel width leaves beside the panel, for the splitter and the editor. */
+export const MIN_EDITOR_ROOM = 240;
 
 /**
  * The files panel's width while the splitter is dragged: at least the minimum, then at most half
@@ -13,9 +13,9 @@ export function clampPanelWidth(width: number, windowWidth: number): number {
 
 /**
  * A width from a workspace or the session, used as recorded: it is cut only where it would leave
- * the editor less than its least width (a width from a wider screen, say), and then to no less
- * than the panel's own minimum.
+ * the editor less than its room (a width from a wider screen, say), and then to no less than the
+ * panel's own minimum.
  */
 export function recordedPanelWidth(width: number, windowWidth: number): number {
-  return Math.min(width, Math.max(windowWidth - MIN_EDITOR_WIDTH, MIN_PANEL_WIDTH));
+  return Math.min(width, Math.max(windowWidth - MIN_EDITOR_ROOM, MIN_PANEL_WIDTH));
 }
