@@ -135,9 +135,8 @@ export function insertCodeBlock(view: EditorView): true {
 }
 
 /**
- * The line breaks that put a block inserted at `pos` a blank line apart from the text before it.
- * Without the blank line a rule under text would make that text a heading, and a table's header
- * row glued to text would not be a table.
+ * The line breaks that put a block inserted at `pos` a blank line apart from the text before it:
+ * a table's header row glued to text is no table.
  */
 function blockBreakBefore(doc: Text, pos: number): string {
   const line = doc.lineAt(pos);
@@ -149,6 +148,7 @@ function blockBreakBefore(doc: Text, pos: number): string {
 export function insertHorizontalRule(view: EditorView): true {
   const { from } = mainRange(view);
   const line = view.state.doc.lineAt(from);
+  // Right under a text line, "---" would make that line a heading.
   const insert = (line.text.trim() === '' ? '\n' : '\n\n') + '---\n';
   return commit(view, { from: line.to, insert }, EditorSelection.cursor(line.to + insert.length));
 }
