@@ -3,7 +3,7 @@
 // a tab dropped outside the strip, and the faces of the tab captions.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchApp } from './harness.mjs';
@@ -262,9 +262,13 @@ describe('a files panel width from a workspace or the session at start', () => {
     return { panel: Math.round(box('[data-testid="files-panel"]').width),
              editor: Math.round(box('[data-testid="editor-container"]').width), window: innerWidth };`;
 
+  // The room a recorded width leaves beside the panel, for the splitter and the editor.
+  const EDITOR_ROOM = 240;
+  const SPLITTER = 4;
   for (const [name, width, expected] of [
-    ['within the bounds stays as recorded', 333, () => 333],
-    ['of ten million pixels is half the window, and the editor keeps the rest', 10_000_000, (w) => w / 2],
+    ['within the splitter bounds stays as recorded', 333, () => 333],
+    ['past half the window stays as recorded', 897, () => 897],
+    ['of ten million pixels leaves the editor its room', 10_000_000, (w) => w - EDITOR_ROOM],
   ]) {
     test(`a width ${name}`, async () => {
       const path = join(dir, `width-${width}.pnws`);
@@ -277,14 +281,32 @@ describe('a files panel width from a workspace or the session at start', () => {
         await painted(app);
         const seen = await app.executeScript(layout);
         assert.equal(seen.panel, Math.round(expected(seen.window)));
-        assert.ok(seen.editor >= seen.window / 2 - 10, JSON.stringify(seen));
+        assert.equal(seen.editor, seen.window - seen.panel - SPLITTER, JSON.stringify(seen));
       } finally {
         await app.close();
       }
     });
   }
 
-  test('a width of ten million pixels in the session is half the window, and the editor keeps the rest', async () => {
+  test('a width past half the window in the session comes back as it was and is written back so', async () => {
+    const data = join(dir, 'session-897');
+    const storeFile = join(data, 'com.penwick.app', 'penwick-store.json');
+    await mkdir(join(data, 'com.penwick.app'), { recursive: true });
+    const session = record(897);
+    await writeFile(storeFile, JSON.stringify({ workspace: session }));
+    const app = await launchApp({ env: { XDG_DATA_HOME: data } });
+    try {
+      const written = await until(async () => JSON.parse(await readFile(storeFile, 'utf8')).workspace,
+        (w) => w.updatedAt !== session.updatedAt, 'the session to be written again', 20000);
+      assert.equal(written.view.filesPanelWidth, 897);
+      const seen = await app.executeScript(layout);
+      assert.deepEqual([seen.window, seen.panel], [1280, 897]);
+    } finally {
+      await app.close();
+    }
+  });
+
+  test('a width of ten million pixels in the session leaves the editor its room', async () => {
     const doc = join(dir, 'session-doc.md');
     await writeFile(doc, 'session text\n');
     const data = join(dir, 'session-data');
@@ -297,8 +319,8 @@ describe('a files panel width from a workspace or the session at start', () => {
         (t) => t === 'session-doc.md — Penwick', 'the session to come back', 20000);
       await painted(app);
       const seen = await app.executeScript(layout);
-      assert.equal(seen.panel, Math.round(seen.window / 2));
-      assert.ok(seen.editor >= seen.window / 2 - 10, JSON.stringify(seen));
+      assert.equal(seen.panel, seen.window - EDITOR_ROOM);
+      assert.equal(seen.editor, EDITOR_ROOM - SPLITTER, JSON.stringify(seen));
     } finally {
       await app.close();
     }

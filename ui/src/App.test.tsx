@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useEditorStore } from '@/stores/editorStore';
 import { resetStores } from '@/stores/resetStores';
@@ -128,6 +128,27 @@ describe('window title', () => {
     act(() => editor().setContent('x'));
     await vi.waitFor(() => expect(platform.appWindow.setTitle).toHaveBeenCalledTimes(2));
     expect(error).not.toHaveBeenCalled();
+  });
+});
+
+describe('an entry of the files panel not yet named', () => {
+  it('reads "Untitled" in its tab, tooltip, status bar and window title once opened', async () => {
+    act(() => workspace().loadTree([{ type: 'folder', id: 'F', name: 'Notes', expanded: true, children: [] }]));
+    render(<App />);
+    fireEvent.contextMenu(within(screen.getByTestId('folder-item-F')).getAllByRole('button')[0]);
+    await act(async () => {
+      fireEvent.click(screen.getByRole('menuitem', { name: 'New File in Folder' }));
+    });
+    const entry = within(screen.getByTestId('folder-item-F')).getByText('Untitled');
+    await act(async () => {
+      fireEvent.click(entry);
+    });
+    await vi.waitFor(() => expect(editor().tabs[0].filePath).toBe(''));
+    const tab = within(screen.getByTestId('tab-strip')).getByTestId(`tab-${editor().tabs[0].id}`);
+    expect(tab.firstElementChild).toHaveTextContent(/^1\. Untitled$/);
+    expect(tab).toHaveAttribute('title', 'Untitled');
+    expect(screen.getByTestId('status-bar').firstElementChild).toHaveTextContent(/^Untitled$/);
+    await vi.waitFor(() => expect(lastTitle()).toBe('Untitled — Penwick'));
   });
 });
 

@@ -1,13 +1,17 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { fs, readFile } from '@/platform';
+import { dialog, fs, readFile } from '@/platform';
 import type { FileWatchEvent } from '@/platform';
 import { createTab, useEditorStore } from '@/stores/editorStore';
 import { resetStores } from '@/stores/resetStores';
 import type { Tab } from '@/types';
 import { useFileWatcher } from './useFileWatcher';
 
-vi.mock('@/platform', () => ({ fs: { watch: vi.fn() }, readFile: vi.fn() }));
+vi.mock('@/platform', () => ({
+  fs: { watch: vi.fn() },
+  readFile: vi.fn(),
+  dialog: { message: vi.fn(() => Promise.resolve()) },
+}));
 
 interface FakeWatch {
   path: string;
@@ -183,6 +187,29 @@ describe('events', () => {
     act(() => watches[0].emit(modify));
     await flush();
     expect(tab(a.id)).toMatchObject({ filePath: null, content: 'old', isDirty: false });
+  });
+
+  it('a re-read refused for size keeps the tab on its file with its text, and says so once', async () => {
+    const tooLarge = 'File too large to open: 40.1 MB (the limit is 40 MB)';
+    vi.mocked(readFile).mockRejectedValue(tooLarge);
+    const [a] = await mountWith([{ filePath: '/a.md', content: 'saved text' }]);
+    const told = () => vi.mocked(dialog.message).mock.calls.map(([text]) => text);
+    for (let i = 0; i < 2; i++) {
+      act(() => watches[0].emit(modify));
+      await flush();
+    }
+    expect(tab(a.id)).toMatchObject({ filePath: '/a.md', content: 'saved text', isDirty: false });
+    expect(told()).toEqual([`/a.md is now too large to reload from disk.\n\n${tooLarge}\n\nThe tab keeps its text and its file.`]);
+    expect(watches[0].unwatch).not.toHaveBeenCalled();
+    // Once the file can be read again it is reloaded, and growing past the limit again is told again.
+    vi.mocked(readFile).mockResolvedValueOnce('smaller');
+    act(() => watches[0].emit(modify));
+    await flush();
+    expect(tab(a.id).content).toBe('smaller');
+    act(() => watches[0].emit(modify));
+    await flush();
+    expect(told()).toHaveLength(2);
+    expect(tab(a.id)).toMatchObject({ filePath: '/a.md', content: 'smaller' });
   });
 
   it('an event for a tab closed in the meantime changes nothing', async () => {

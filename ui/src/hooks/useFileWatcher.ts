@@ -1,7 +1,8 @@
 import { useEffect } from 'react';
 import { fs } from '@/platform';
 import type { FileWatchEvent, UnwatchFn } from '@/platform';
-import { fileService } from '@/services/fileService';
+import { reportTooLargeToReload } from '@/services/failureReport';
+import { fileService, isTooLargeError } from '@/services/fileService';
 import { useEditorStore } from '@/stores/editorStore';
 import type { Tab } from '@/types';
 
@@ -12,6 +13,8 @@ interface Watch {
   tabId: string;
   /** Null while the request is being answered. */
   unwatch: UnwatchFn | null;
+  /** The user was told that the file grew too large to reload; not told again until a reload succeeds. */
+  toldTooLarge: boolean;
 }
 
 function findTab(id: string): Tab | undefined {
@@ -38,15 +41,24 @@ function shownPaths(tabs: Tab[]): Map<string, string> {
   return shown;
 }
 
-function reload(tabId: string, path: string): void {
+function reload(watch: Watch, tabId: string, path: string): void {
   fileService.readFile(path).then(
     (text) => {
+      watch.toldTooLarge = false;
       // Edits typed while the file was being read win over the disk.
       const tab = tabShowing(tabId, path);
       if (tab && !tab.isDirty) useEditorStore.getState().updateTab(tabId, { content: text, isDirty: false });
     },
-    () => {
-      if (tabShowing(tabId, path)) useEditorStore.getState().updateTab(tabId, { filePath: null });
+    (error) => {
+      if (!tabShowing(tabId, path)) return;
+      // The file is still there, only past the read limit (the app's own save can put it there):
+      // the tab stays tied to it, with the text it holds.
+      if (isTooLargeError(error)) {
+        if (!watch.toldTooLarge) reportTooLargeToReload(path, error);
+        watch.toldTooLarge = true;
+        return;
+      }
+      useEditorStore.getState().updateTab(tabId, { filePath: null });
     },
   );
 }
@@ -64,12 +76,12 @@ export function createFileWatcher() {
     if (isRemoval(event)) {
       useEditorStore.getState().updateTab(tab.id, { filePath: null });
     } else if (!tab.isDirty) {
-      reload(tab.id, path);
+      reload(watch, tab.id, path);
     }
   }
 
   function request(path: string, tabId: string): void {
-    const watch: Watch = { tabId, unwatch: null };
+    const watch: Watch = { tabId, unwatch: null, toldTooLarge: false };
     table.set(path, watch);
     fs.watch(path, (event) => handle(path, watch, event), {
       delayMs: WATCH_DELAY_MS,

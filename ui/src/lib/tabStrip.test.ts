@@ -9,6 +9,7 @@ describe('tab captions', () => {
     [tab('/n/notes.md', true), 1, '2. \u2022 notes.md', '/n/notes.md'],
     [tab('C:\\docs\\a.md'), 2, '3. a.md', 'C:\\docs\\a.md'],
     [tab(null, true), 9, '10. \u2022 Untitled', 'Untitled'],
+    [tab(''), 4, '5. Untitled', 'Untitled'],
   ])('%o at %i reads %s with tooltip %s', (t, index, label, tooltip) => {
     expect(tabLabel(t, index)).toBe(label);
     expect(tabTooltip(t)).toBe(tooltip);

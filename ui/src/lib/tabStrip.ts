@@ -4,9 +4,9 @@ import { arrayMove } from '@dnd-kit/sortable';
 import type { Tab } from '@/types';
 import { basename } from './paths';
 
-/** The file's name, or "Untitled" for a tab without a path. */
+/** The file's name, or "Untitled" for a tab without a path (null, or the empty path of a panel entry not yet named). */
 export function tabDisplayName(tab: Pick<Tab, 'filePath'>): string {
-  return tab.filePath === null ? 'Untitled' : basename(tab.filePath);
+  return tab.filePath ? basename(tab.filePath) : 'Untitled';
 }
 
 /** "2. • notes.md": the strip position from 1, the unsaved mark, the name. */
@@ -15,7 +15,7 @@ export function tabLabel(tab: Pick<Tab, 'filePath' | 'isDirty'>, index: number):
 }
 
 export function tabTooltip(tab: Pick<Tab, 'filePath'>): string {
-  return tab.filePath ?? 'Untitled';
+  return tab.filePath || 'Untitled';
 }
 
 /** A separator stands between two inactive tabs only, so it never touches the active one. */

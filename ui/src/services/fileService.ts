@@ -34,6 +34,11 @@ export function isMissingFileError(error: unknown): boolean {
   return /\(os error 2\)$/.test(errorText(error));
 }
 
+/** True when the shell refused a read because the file is past its size limit. */
+export function isTooLargeError(error: unknown): boolean {
+  return errorText(error).startsWith('File too large to open');
+}
+
 // Every failure below is the command's error text, passed on unchanged: callers decide what to show.
 
 /** Asks for one existing document; null when the user cancels. */

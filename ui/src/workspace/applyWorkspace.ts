@@ -1,5 +1,5 @@
 import { openNode } from '@/documents/openDocument';
-import { clampPanelWidth } from '@/lib/panelWidth';
+import { recordedPanelWidth } from '@/lib/panelWidth';
 import { useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import {
@@ -17,10 +17,9 @@ function applyView(view: unknown): void {
   const workspace = useWorkspaceStore.getState();
   const editor = useEditorStore.getState();
   if (v.filesPanelVisible !== undefined) workspace.setFilesPanelVisible(v.filesPanelVisible);
-  // A recorded width gets the splitter's bounds: one wider than the window would leave the editor
-  // no room and the splitter out of reach.
+  // Only a width that would crowd out the editor (and the splitter with it) is cut.
   if (v.filesPanelWidth !== undefined) {
-    workspace.setFilesPanelWidth(clampPanelWidth(v.filesPanelWidth, window.innerWidth));
+    workspace.setFilesPanelWidth(recordedPanelWidth(v.filesPanelWidth, window.innerWidth));
   }
   if (v.mode !== undefined) editor.setMode(v.mode);
   if (v.wordWrap !== undefined) workspace.setWordWrap(v.wordWrap);

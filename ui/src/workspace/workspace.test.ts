@@ -257,13 +257,13 @@ describe('applyWorkspace', () => {
   });
 
   it.each([
-    ['inside the bounds', 333, 333],
-    ['ten million pixels', 10_000_000, 512],
-    ['wider than the window', 1500, 512],
-    ['below the minimum', 40, 180],
-    ['negative', -300, 180],
-  ])('keeps a recorded width %s within the splitter bounds of a 1024 px window', async (_, width, applied) => {
-    vi.spyOn(window, 'innerWidth', 'get').mockReturnValue(1024);
+    ['inside the splitter bounds', 333, 333],
+    ['past half the window', 897, 897],
+    ['ten million pixels', 10_000_000, 1040],
+    ['wider than the window', 1500, 1040],
+    ['below the minimum', 40, 40],
+  ])('takes a recorded width %s as it stands unless it crowds out the editor of a 1280 px window', async (_, width, applied) => {
+    vi.spyOn(window, 'innerWidth', 'get').mockReturnValue(1280);
     await applyWorkspace(record({ view: { filesPanelWidth: width } }));
     expect(workspace().filesPanelWidth).toBe(applied);
   });
@@ -503,6 +503,16 @@ describe('the session', () => {
     expect(strip()).toEqual([{ path: '/s/a.md', content: 'A', dirty: false }]);
     expect(activeTab().cursor).toEqual([0, 1]);
     expect(workspace().workspacePath).toBeNull();
+  });
+
+  it('keeps a panel width past half the window as it was, and writes that width back', async () => {
+    vi.spyOn(window, 'innerWidth', 'get').mockReturnValue(1280);
+    const session = await platform.store.load(STORE_FILE);
+    await session.set(SESSION_KEY, record({ view: { filesPanelVisible: true, filesPanelWidth: 897 } }));
+    await restoreSession();
+    expect(workspace().filesPanelWidth).toBe(897);
+    await saveSession();
+    expect(storeValues(STORE_FILE).get(SESSION_KEY)).toMatchObject({ view: { filesPanelWidth: 897 } });
   });
 
   it.each([undefined, null, false, 0, ''])('starts with the defaults when the record is %s', async (value) => {

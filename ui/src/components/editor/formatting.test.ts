@@ -17,6 +17,7 @@ import {
   insertLink,
   insertTable,
 } from './formatting';
+import { renderMarkdown } from '@/markdown/markdownRenderer';
 
 // Fixtures: "|" is a cursor, "<sel>…</sel>" a selection (anchor at "<sel>", head at "</sel>").
 // "</sel>…<sel>" is a selection made from right to left.
@@ -59,6 +60,14 @@ function run(command: Command, fixture: string): string {
 }
 
 const url = 'https://example.com/a.png';
+const TABLE = [
+  '| Column 1 | Column 2 | Column 3 |',
+  '| -------- | -------- | -------- |',
+  '| Cell     | Cell     | Cell     |',
+  '| Cell     | Cell     | Cell     |',
+  '| Cell     | Cell     | Cell     |',
+  '',
+].join('\n');
 
 const cases: Array<[string, Command, string, string]> = [
   // wrapping
@@ -120,8 +129,15 @@ const cases: Array<[string, Command, string, string]> = [
   ['code block in an empty document', insertCodeBlock, '|', '```\n|\n```\n'],
   ['code block mid-line', insertCodeBlock, 'ab<sel>cd</sel>ef', 'ab```\n|cd\n```\nef'],
   ['rule in an empty document', insertHorizontalRule, '|', '\n---\n|'],
-  ['rule mid-document', insertHorizontalRule, 'o|ne\ntwo', 'one\n---\n|\ntwo'],
-  ['rule keeps the selected text', insertHorizontalRule, '<sel>one\ntw</sel>o', 'one\n---\n|\ntwo'],
+  ['rule after a text line stands a blank line below it', insertHorizontalRule, 'o|ne\ntwo', 'one\n\n---\n|\ntwo'],
+  ['rule keeps the selected text', insertHorizontalRule, '<sel>one\ntw</sel>o', 'one\n\n---\n|\ntwo'],
+  ['rule on an empty line under text', insertHorizontalRule, 'one\n|', 'one\n\n---\n|'],
+  ['rule on a blank line', insertHorizontalRule, 'one\n  |\ntwo', 'one\n  \n---\n|\ntwo'],
+  ['table in an empty document', insertTable, '|', `${TABLE}|`],
+  ['table at the end of a text line', insertTable, 'Intro|', `Intro\n\n${TABLE}|`],
+  ['table on the line under text', insertTable, 'Intro\n|', `Intro\n\n${TABLE}|`],
+  ['table after a blank line', insertTable, 'Intro\n\n|', `Intro\n\n${TABLE}|`],
+  ['table over a selection after text', insertTable, 'a <sel>b</sel>', `a \n\n${TABLE}|`],
   ['link around a word', (v) => insertLink(v, 'https://x.y'), 'see <sel>docs</sel>.', 'see [docs](https://x.y)|.'],
   ['link without selection', (v) => insertLink(v, 'https://x.y'), 'a|b', 'a[link text](https://x.y)|b'],
   ['image drops the selected word', (v) => insertImage(v, url), 'a <sel>pic</sel> b', `a ![image](${url})| b`],
@@ -177,5 +193,16 @@ describe('formatting commands', () => {
     expect(focus).toHaveBeenCalledTimes(1);
     undo(view);
     expect(view.state.doc.toString()).toBe('a\nb');
+  });
+});
+
+describe('an inserted block in the preview', () => {
+  it.each<[string, Command, string, RegExp]>([
+    ['a rule under a text line is a rule', insertHorizontalRule, 'Intro|', /^<p>Intro<\/p>\n<hr>\n$/],
+    ['a table at the end of a text line is a table', insertTable, 'Intro|', /^<p>Intro<\/p>\n<table>[^]*<\/table>\n$/],
+  ])('%s', (_name, command, before, html) => {
+    const view = viewOf(before);
+    command(view);
+    expect(renderMarkdown(view.state.doc.toString(), null)).toMatch(html);
   });
 });

@@ -134,10 +134,23 @@ export function insertCodeBlock(view: EditorView): true {
   return replaceSelectionWith(view, '```\n' + text + '\n```\n', 4);
 }
 
+/**
+ * The line breaks that put a block inserted at `pos` a blank line apart from the text before it:
+ * a table's header row glued to text is no table.
+ */
+function blockBreakBefore(doc: Text, pos: number): string {
+  const line = doc.lineAt(pos);
+  if (doc.sliceString(line.from, pos).trim() !== '') return '\n\n';
+  if (pos === line.from && line.number > 1 && doc.line(line.number - 1).text.trim() !== '') return '\n';
+  return '';
+}
+
 export function insertHorizontalRule(view: EditorView): true {
   const { from } = mainRange(view);
-  const lineEnd = view.state.doc.lineAt(from).to;
-  return commit(view, { from: lineEnd, insert: '\n---\n' }, EditorSelection.cursor(lineEnd + 5));
+  const line = view.state.doc.lineAt(from);
+  // Right under a text line, "---" would make that line a heading.
+  const insert = (line.text.trim() === '' ? '\n' : '\n\n') + '---\n';
+  return commit(view, { from: line.to, insert }, EditorSelection.cursor(line.to + insert.length));
 }
 
 export function insertLink(view: EditorView, url: string): true {
@@ -150,5 +163,5 @@ export function insertImage(view: EditorView, url: string): true {
 }
 
 export function insertTable(view: EditorView): true {
-  return replaceSelectionWith(view, TABLE);
+  return replaceSelectionWith(view, blockBreakBefore(view.state.doc, mainRange(view).from) + TABLE);
 }

@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import { createPortal } from 'react-dom';
 import { IS_MAC } from '@/commands/keys';
 import {
@@ -9,6 +9,7 @@ import {
   removeFolderFromMenu,
   revealFile,
 } from '@/commands/treeCommands';
+import { menuMaxHeight, menuPosition } from '@/lib/popupPlacement';
 import { findNodeById } from '@/lib/tree';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { menuEntries, type ContextMenuTarget, type MenuAction } from './menuItems';
@@ -71,11 +72,28 @@ function useDismiss(box: React.RefObject<HTMLElement | null>, onClose: () => voi
   }, [box, onClose]);
 }
 
-/** The menu of a right click on a files-panel row, fixed at the pointer, above everything. */
+/**
+ * The menu's place: at the pointer, moved so that all of it is inside the window. Measured
+ * before the first paint and after every change of its items.
+ */
+function usePlaceInWindow(box: React.RefObject<HTMLElement | null>, x: number, y: number): CSSProperties {
+  const [place, setPlace] = useState({ left: x, top: y });
+  useLayoutEffect(() => {
+    const element = box.current;
+    if (!element) return;
+    const size = { width: element.offsetWidth, height: element.offsetHeight };
+    const next = menuPosition(x, y, size, { width: window.innerWidth, height: window.innerHeight });
+    setPlace((old) => (old.left === next.left && old.top === next.top ? old : next));
+  });
+  return { ...place, maxHeight: menuMaxHeight(window.innerHeight) };
+}
+
+/** The menu of a right click on a files-panel row, at the pointer and inside the window, above everything. */
 export function ContextMenu({ target, onClose, ...panel }: ContextMenuProps) {
   const tree = useWorkspaceStore((s) => s.tree);
   const box = useRef<HTMLDivElement>(null);
   useDismiss(box, onClose);
+  const place = usePlaceInWindow(box, target.x, target.y);
 
   const choose = async (action: MenuAction) => {
     await runAction(action, target.nodeId, panel);
@@ -87,8 +105,8 @@ export function ContextMenu({ target, onClose, ...panel }: ContextMenuProps) {
       ref={box}
       data-testid="context-menu"
       role="menu"
-      style={{ left: target.x, top: target.y }}
-      className="fixed z-[9999] min-w-[180px] py-1 rounded border border-[var(--color-border)] bg-[var(--color-mantle)] shadow-lg"
+      style={place}
+      className="fixed z-[9999] min-w-[180px] py-1 overflow-y-auto overscroll-contain rounded border border-[var(--color-border)] bg-[var(--color-mantle)] shadow-lg"
     >
       {menuEntries(tree, target.nodeType, IS_MAC).map((entry, i) =>
         entry === 'separator' ? (

@@ -36,8 +36,8 @@ export function StatusBar() {
       data-testid="status-bar"
       className="flex items-center gap-3 px-3 h-6 shrink-0 select-none text-xs text-[var(--color-subtext0)] bg-[var(--color-mantle)] border-t border-[var(--color-border)]"
     >
-      <span className="flex-1 min-w-0 truncate" title={tab.filePath ?? undefined}>
-        {tab.filePath ?? 'Untitled'}
+      <span className="flex-1 min-w-0 truncate" title={tab.filePath || undefined}>
+        {tab.filePath || 'Untitled'}
       </span>
       <Separator />
       <span>{mode === 'editor' ? 'Editor' : 'Preview'}</span>

@@ -186,8 +186,8 @@ describe('Toolbar actions', () => {
     ['Numbered List', '1. one two'],
     ['Blockquote', '> one two'],
     ['Code Block', 'one ```\ntwo\n```\n'],
-    ['Insert Table', 'one ' + '| Column 1 | Column 2 | Column 3 |\n| -------- | -------- | -------- |\n' + '| Cell     | Cell     | Cell     |\n'.repeat(3)],
-    ['Horizontal Rule', 'one two\n---\n'],
+    ['Insert Table', 'one \n\n' + '| Column 1 | Column 2 | Column 3 |\n| -------- | -------- | -------- |\n' + '| Cell     | Cell     | Cell     |\n'.repeat(3)],
+    ['Horizontal Rule', 'one two\n\n---\n'],
   ])('%s formats the editor and gives it the focus', async (name, expected) => {
     const view = editorView('one two', 4, 7);
     renderToolbar(handleOf(view));
