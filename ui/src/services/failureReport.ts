@@ -3,15 +3,61 @@ import { errorText } from './fileService';
 
 export type FailedAction = 'open' | 'save' | 'rename';
 
+/** A file that could not be opened, and why. */
+export interface OpenFailure {
+  path: string;
+  error: unknown;
+}
+
 const headings: Record<FailedAction, string> = {
   open: 'Could not open',
   save: 'Could not save',
   rename: 'Could not rename',
 };
 
+/** How much of a path a message shows: its start and its end, so the file's name stays. */
+export const SHOWN_PATH_CHARS = 120;
+/** How much of an error text a message shows. */
+export const SHOWN_REASON_CHARS = 300;
+/** How many failures of one load a message names; the rest are counted. */
+export const NAMED_FAILURES = 5;
+
+const ELLIPSIS = '\u2026';
+const isHighSurrogate = (code: number) => code >= 0xd800 && code <= 0xdbff;
+const isLowSurrogate = (code: number) => code >= 0xdc00 && code <= 0xdfff;
+
+/**
+ * The text cut to at most `max` characters, the middle given up for an ellipsis, never splitting
+ * a character of two UTF-16 units.
+ */
+export function shortened(text: string, max: number): string {
+  if (text.length <= max) return text;
+  let head = Math.ceil((max - 1) / 2);
+  let tail = text.length - (max - 1 - head);
+  if (isHighSurrogate(text.charCodeAt(head - 1))) head--;
+  if (isLowSurrogate(text.charCodeAt(tail))) tail++;
+  return text.slice(0, head) + ELLIPSIS + text.slice(tail);
+}
+
+const shownPath = (path: string) => shortened(path, SHOWN_PATH_CHARS);
+const shownReason = (error: unknown) => shortened(errorText(error), SHOWN_REASON_CHARS);
+
 /** The text of the message shown when a file could not be opened, saved or renamed. */
 export function failureMessage(action: FailedAction, path: string, error: unknown): string {
-  return `${headings[action]} ${path}\n\n${errorText(error)}`;
+  return `${headings[action]} ${shownPath(path)}\n\n${shownReason(error)}`;
+}
+
+/** One message for every file that one load could not open: the first few by name, then a count. */
+export function openFailuresMessage(failures: readonly OpenFailure[]): string {
+  if (failures.length === 1) return failureMessage('open', failures[0].path, failures[0].error);
+  const named = failures.slice(0, NAMED_FAILURES).map((f) => `${shownPath(f.path)}\n${shownReason(f.error)}`);
+  const more = failures.length - named.length;
+  const count = more > 0 ? [`and ${more} more`] : [];
+  return [`${headings.open} ${failures.length} files`, ...named, ...count].join('\n\n');
+}
+
+function show(text: string): void {
+  dialog.message(text, { title: 'Penwick', kind: 'error' }).catch((shown) => console.error(text, shown));
 }
 
 /**
@@ -19,7 +65,10 @@ export function failureMessage(action: FailedAction, path: string, error: unknow
  * nobody quits believing a document was saved. The message is not waited for.
  */
 export function reportFileFailure(action: FailedAction, path: string, error: unknown): void {
-  dialog
-    .message(failureMessage(action, path, error), { title: 'Penwick', kind: 'error' })
-    .catch((shown) => console.error(failureMessage(action, path, error), shown));
+  show(failureMessage(action, path, error));
+}
+
+/** Tells the user, in one message, of the files that one load could not open; none, no message. */
+export function reportOpenFailures(failures: readonly OpenFailure[]): void {
+  if (failures.length > 0) show(openFailuresMessage(failures));
 }

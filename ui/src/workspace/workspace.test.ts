@@ -224,12 +224,18 @@ describe('applyWorkspace', () => {
     };
     const useStore = (s: object) => s as unknown as { setState(p: object): void };
     spy(useWorkspaceStore, ['setFilesPanelVisible', 'setFilesPanelWidth', 'setWordWrap', 'setLineNumbers', 'setAutoSave', 'loadTree', 'setWorkspacePath']);
-    spy(useEditorStore, ['setMode', 'setPreviewZoom', 'closeTab', 'setActiveTab']);
+    spy(useEditorStore, ['setMode', 'setPreviewZoom', 'closeTab', 'closeAllTabs', 'setActiveTab']);
+    const addTabs = editor().addTabs;
+    useStore(useEditorStore).setState({
+      addTabs: (partials: Partial<Tab>[]) => {
+        calls.push(`addTabs(${partials.map((p) => p.filePath).join(',')})`);
+        return addTabs(partials);
+      },
+    });
     vi.mocked(platform.readFile).mockImplementation(async (path: string) => {
       calls.push(`read(${path})`);
       return disk.get(path)!;
     });
-    const oldIds = editor().tabs.map((t) => t.id);
 
     await applyWorkspace(
       record({ tree: [file('a', '/a.md'), file('b', '/b.md')], tabs: { order: ['a', 'b'], activeId: 'a', state: {} } }),
@@ -246,10 +252,11 @@ describe('applyWorkspace', () => {
       'setAutoSave(true)',
       'setPreviewZoom(150)',
       `loadTree(${JSON.stringify([file('a', '/a.md'), file('b', '/b.md')])})`,
-      `closeTab("${oldIds[0]}")`,
-      `closeTab("${oldIds[1]}")`,
+      'closeAllTabs()',
       'read(/a.md)',
+      'addTabs(/a.md)',
       'read(/b.md)',
+      'addTabs(/b.md)',
       `setActiveTab("${activeId}")`,
       'setWorkspacePath("/w.pnws")',
     ]);

@@ -182,3 +182,22 @@ describe('the strip while the active tab is edited', () => {
     expect(renders).toBeGreaterThan(settled);
   });
 });
+
+describe('a strip of many tabs', () => {
+  const many = (count: number) => {
+    act(() => {
+      editor().addTabs(Array.from({ length: count }, (_, i) => ({ filePath: `/n/${i}.md` })));
+    });
+  };
+  const indices = () => captions().map((c) => Number(c?.split('.')[0]) - 1);
+
+  it('holds only the tabs near its visible part and the active one, in the room of them all', () => {
+    render(<TabBar />);
+    many(1000);
+    act(() => editor().setActiveTab(editor().tabs[500].id));
+    // jsdom lays nothing out: the window's 1024 px stand in for the strip's width, at offset 0.
+    expect(indices()).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 500]);
+    const gaps = [...strip().querySelectorAll<HTMLElement>(':scope > [aria-hidden]')].map((g) => g.style.width);
+    expect(gaps).toEqual([`${490 * 210}px`, `${499 * 210}px`]);
+  });
+});
