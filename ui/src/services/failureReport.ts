@@ -1,4 +1,5 @@
 import { dialog } from '@/platform';
+import { shortened } from '@/lib/shownText';
 import { errorText } from './fileService';
 
 export type FailedAction = 'open' | 'save' | 'rename';
@@ -21,23 +22,6 @@ export const SHOWN_PATH_CHARS = 120;
 export const SHOWN_REASON_CHARS = 300;
 /** How many failures of one load a message names; the rest are counted. */
 export const NAMED_FAILURES = 5;
-
-const ELLIPSIS = '\u2026';
-const isHighSurrogate = (code: number) => code >= 0xd800 && code <= 0xdbff;
-const isLowSurrogate = (code: number) => code >= 0xdc00 && code <= 0xdfff;
-
-/**
- * The text cut to at most `max` characters, the middle given up for an ellipsis, never splitting
- * a character of two UTF-16 units.
- */
-export function shortened(text: string, max: number): string {
-  if (text.length <= max) return text;
-  let head = Math.ceil((max - 1) / 2);
-  let tail = text.length - (max - 1 - head);
-  if (isHighSurrogate(text.charCodeAt(head - 1))) head--;
-  if (isLowSurrogate(text.charCodeAt(tail))) tail++;
-  return text.slice(0, head) + ELLIPSIS + text.slice(tail);
-}
 
 const shownPath = (path: string) => shortened(path, SHOWN_PATH_CHARS);
 const shownReason = (error: unknown) => shortened(errorText(error), SHOWN_REASON_CHARS);
