@@ -115,10 +115,10 @@ describe('revealing a tab in the strip', () => {
 
 describe('the tabs drawn', () => {
   it.each([
-    [0, 1000, { first: 0, last: 9 }],
-    [2100, 630, { first: 6, last: 17 }],
-    [2150, 630, { first: 6, last: 18 }],
-    [-50, 420, { first: 0, last: 6 }],
+    [0, 1000, { first: 0, last: 55 }],
+    [21000, 630, { first: 50, last: 153 }],
+    [21050, 630, { first: 50, last: 154 }],
+    [-50, 420, { first: 0, last: 52 }],
   ])('at scrollLeft %i in a view %i px wide: %o', (scrollLeft, width, range) => {
     expect(tabsInView(scrollLeft, width)).toEqual(range);
   });

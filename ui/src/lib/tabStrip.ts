@@ -66,8 +66,11 @@ export function closestCenterWithin(box: () => ClientRect | null): CollisionDete
 
 /** Every tab of the strip is this wide (pixels), so a tab's place is its index times this. */
 export const TAB_WIDTH = 210;
-/** Tabs drawn beyond each end of the strip's visible part, so that a short scroll shows no blank. */
-export const TAB_OVERSCAN = 4;
+/**
+ * Tabs drawn beyond each end of the strip's visible part: a scroll of many tabs shows no blank,
+ * and a strip of a few dozen is drawn whole.
+ */
+export const TAB_OVERSCAN = 50;
 
 /** Indices [first, last) of the tabs in view at `scrollLeft` in a view `viewWidth` wide, widened by the overscan. */
 export function tabsInView(scrollLeft: number, viewWidth: number): { first: number; last: number } {

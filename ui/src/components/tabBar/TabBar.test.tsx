@@ -195,9 +195,13 @@ describe('a strip of many tabs', () => {
     render(<TabBar />);
     many(1000);
     act(() => editor().setActiveTab(editor().tabs[500].id));
-    // jsdom lays nothing out: the window's 1024 px stand in for the strip's width, at offset 0.
-    expect(indices()).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 500]);
-    const gaps = [...strip().querySelectorAll<HTMLElement>(':scope > [aria-hidden]')].map((g) => g.style.width);
-    expect(gaps).toEqual([`${490 * 210}px`, `${499 * 210}px`]);
+    // jsdom lays nothing out: the window's width stands in for the strip's, near its start.
+    const drawn = indices();
+    expect(drawn.slice(0, 3)).toEqual([0, 1, 2]);
+    expect(drawn.at(-1)).toBe(500);
+    expect(drawn.length).toBeLessThan(70);
+    const gaps = [...strip().querySelectorAll<HTMLElement>(':scope > [aria-hidden]')];
+    const room = gaps.reduce((sum, g) => sum + parseFloat(g.style.width), drawn.length * 210);
+    expect(room).toBe(1000 * 210);
   });
 });
