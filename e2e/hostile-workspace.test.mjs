@@ -228,3 +228,16 @@ describe('ten thousand tabs', () => {
     }
   });
 });
+
+describe('a message of one long word', () => {
+  test('breaks inside the word and fits on the screen', async () => {
+    const app = await launchApp();
+    try {
+      await app.executeScript(`window.__PENWICK_BRIDGE__.invoke('dialog.message',
+        { message: 'Could not open /' + 'y'.repeat(1000), options: { title: 'Penwick', kind: 'error' } });`);
+      await onlyMessageFits(app);
+    } finally {
+      await app.close();
+    }
+  });
+});
