@@ -7,9 +7,10 @@ import { readOrder, readTabRestore } from './workspaceRecord';
 
 /**
  * Reopens the files of a record's `tabs.order`, read one after another. The tabs join the strip
- * in batches that double in size (1, 1, 2, 4, …): every change of the strip draws all of it
- * again, so a tab a change would make the cost grow with the square of their number. Resolves
- * with the files that could not be opened, in order.
+ * in batches that double in size (1, 1, 2, 4, …): every change of the strip costs its readers
+ * (the file watches, the tab strip, the editor showing the new active tab) work for every tab,
+ * so one change per tab would make the whole cost grow with the square of their number.
+ * Resolves with the files that could not be opened, in order.
  */
 export async function reopenTabs(tree: TreeNode[], tabs: unknown): Promise<OpenFailure[]> {
   const files = indexFilesById(tree);
