@@ -7,11 +7,11 @@
 //   BENCH_RUNS        runs of each figure (default 3); each figure is the median of its runs
 //   BENCH_DOC         the benchmark document (default ../shared/bench/large.md)
 //   BENCH_RAW_IO      the compiled bench/bridge/raw_io.cpp (bench.sh builds it)
-//   BENCH_ONLY        a comma-separated subset of: startup, large, fiveMb, hundredMb, panel3, panel10k
+//   BENCH_ONLY        a comma-separated subset of: startup, large, fiveMb, hundredMb, panel3, panel10k, tabs10k
 //
 // What each figure measures, and what starts and stops its clock, is written at the top of the
 // module that measures it: figures/startup-bridge.mjs, figures/large.mjs, figures/big-documents.mjs,
-// figures/files-panel.mjs.
+// figures/files-panel.mjs, figures/many-tabs.mjs.
 import { execFileSync } from 'node:child_process';
 import { resolve } from 'node:path';
 import { prepareDocuments } from './lib/documents.mjs';
@@ -22,6 +22,8 @@ import { measureLarge } from './figures/large.mjs';
 import { measureFiveMb, measureHundredMb } from './figures/big-documents.mjs';
 import { measureWorkspace } from './figures/files-panel.mjs';
 import { prepareWorkspaces } from './lib/workspaces.mjs';
+import { measureManyTabs } from './figures/many-tabs.mjs';
+import { prepareManyTabs } from './lib/manyTabs.mjs';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const rawTool = process.env.BENCH_RAW_IO;
@@ -38,6 +40,7 @@ const allFigures = {
   hundredMb: measureHundredMb,
   panel3: (binary, docs) => measureWorkspace(binary, docs.workspaces[3]),
   panel10k: (binary, docs) => measureWorkspace(binary, docs.workspaces[10000]),
+  tabs10k: (binary, docs) => measureManyTabs(binary, docs.manyTabs),
 };
 const only = process.env.BENCH_ONLY?.split(',').filter(Boolean);
 const figures = Object.fromEntries(Object.entries(allFigures).filter(([name]) => !only || only.includes(name)));
@@ -47,6 +50,7 @@ console.log(`bench: ${RUNS} runs of each figure; start: ${uptime()}`);
 for (const b of binaries) console.log(`  ${b.name} = ${b.path}`);
 const docs = await prepareDocuments();
 docs.workspaces = await prepareWorkspaces(['panel3', 'panel10k'].some((f) => f in figures) ? [3, 10000] : []);
+docs.manyTabs = 'tabs10k' in figures ? await prepareManyTabs() : { remove: async () => {} };
 console.log(`  document ${docs.large} (${Buffer.byteLength(docs.text)} bytes); typing at lines ${docs.topLine} and ${docs.middleLine}`);
 
 // results[binary name][figure] = one entry per run: the figure's object, or an Error.
@@ -72,6 +76,7 @@ try {
 } finally {
   await docs.remove();
   await docs.workspaces.remove();
+  await docs.manyTabs.remove();
 }
 
 /** One value per run of a field of a figure (a path of keys); an Error run gives the Error. */
@@ -131,6 +136,10 @@ const rows = [
   ['panel scrolled by 3 rows → row painted, 10,000 entries', 'immediate', (n) => pick(n, 'panel10k', 'wheel'), () => millis],
   ['row drag: 10 px move → drawn as dragged, 3 entries', '', (n) => pick(n, 'panel3', 'drag'), () => millis],
   ['  the same, 10,000 entries', 'immediate', (n) => pick(n, 'panel10k', 'drag'), () => millis],
+  ['workspace of 10,000 tabs handed over → all open', '≤ a few s', (n) => pick(n, 'tabs10k', 'workspace', 'opened'), () => seconds],
+  ['  longest stall of the page meanwhile', '', (n) => pick(n, 'tabs10k', 'workspace', 'stall'), () => millis],
+  ['  the same 10,000 tabs from the session → all open', '≤ a few s', (n) => pick(n, 'tabs10k', 'session', 'opened'), () => seconds],
+  ['  longest stall of the page meanwhile', '', (n) => pick(n, 'tabs10k', 'session', 'stall'), () => millis],
 ];
 
 

@@ -20,8 +20,9 @@ export class Outcome {
  * Starts `binary` with `files` as its arguments. Resolves with { app, watcher, execAt } (execAt:
  * the app process's start, epoch ms). The watcher kills the tree past `capMb`. `ready`: the page
  * expression awaited before it resolves (launchApp's), polled without waiting for the page's load.
+ * `env`: extra environment for the app (launchApp's).
  */
-export async function launchWatched(binary, files, { capMb = 3072, ready } = {}) {
+export async function launchWatched(binary, files, { capMb = 3072, ready, env } = {}) {
   let watcher;
   let rootPid = null;
   const findRoot = async (app) => {
@@ -32,6 +33,7 @@ export async function launchWatched(binary, files, { capMb = 3072, ready } = {})
     const app = await launchApp({
       binary,
       files,
+      ...(env ? { env } : {}),
       ...(ready ? { ready, pageLoadStrategy: 'none' } : {}),
       onLaunch: (launched) => {
         watcher = new TreeWatcher(() => findRoot(launched), { capMb });

@@ -174,12 +174,24 @@ GtkMessageType message_type(const Json &options) {
   return GTK_MESSAGE_QUESTION;
 }
 
+// A label breaks lines between words only, so one long word (a path) would widen the dialog past
+// the screen; these break inside a word where they must.
+void break_long_words(GtkWidget *dialog) {
+  GtkWidget *area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+  GList *children = gtk_container_get_children(GTK_CONTAINER(area));
+  for (GList *child = children; child; child = child->next)
+    if (GTK_IS_LABEL(child->data))
+      gtk_label_set_line_wrap_mode(GTK_LABEL(child->data), PANGO_WRAP_WORD_CHAR);
+  g_list_free(children);
+}
+
 GtkWidget *message_dialog(App &app, ServiceCall &call, GtkMessageType type,
                           const std::string &message) {
   // The text goes in as an argument, never as a format string.
   GtkWidget *dialog = gtk_message_dialog_new(platform::native_window(app, call.window),
                                              GTK_DIALOG_DESTROY_WITH_PARENT, type, GTK_BUTTONS_NONE,
                                              "%s", message.c_str());
+  break_long_words(dialog);
   return dialog;
 }
 

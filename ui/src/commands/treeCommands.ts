@@ -1,4 +1,5 @@
 import { dialog, opener } from '@/platform';
+import { shortened, SHOWN_NAME_CHARS } from '@/lib/shownText';
 import { dropTarget, findNodeById, findRootFolder } from '@/lib/tree';
 import { reportFileFailure } from '@/services/failureReport';
 import { fileService } from '@/services/fileService';
@@ -16,7 +17,7 @@ const workspace = () => useWorkspaceStore.getState();
 
 /** The question asked before a folder that holds files is removed. */
 export const moveToRootQuestion = (folderName: string) =>
-  `"${folderName}" contains files. Move them to root?`;
+  `"${shortened(folderName, SHOWN_NAME_CHARS)}" contains files. Move them to root?`;
 
 /** The answer to the yes/no question; a question that cannot be asked answers null. */
 async function ask(question: string): Promise<boolean | null> {

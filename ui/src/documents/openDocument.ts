@@ -13,21 +13,34 @@ export function openDocument(path: string, content: string): string {
   return useEditorStore.getState().addTab({ fileId, filePath: path, content, isDirty: false });
 }
 
+/** What reading a tree node's file gave: the tab to show, or why there is none. */
+export type NodeRead = { tab: Partial<Tab> } | { error: unknown };
+
 /**
- * Reads a tree node's file into a tab. A file that is not there opens as an empty tab, which a
- * save then creates. A file that exists but cannot be read opens no tab (a save would destroy
- * it); the user is told instead. Resolves with the tab's id, or null when none was opened.
+ * Reads a tree node's file for its tab. A file that is not there gives an empty tab, which a
+ * save then creates. A file that exists but cannot be read gives no tab (a save would destroy
+ * it), only the error to tell the user.
  */
-export async function openNode(node: FileNode, restore: TabRestore = {}): Promise<string | null> {
+export async function readNode(node: FileNode, restore: TabRestore = {}): Promise<NodeRead> {
   const base = { fileId: node.id, filePath: node.path, isDirty: false };
   try {
     const content = await fileService.readFile(node.path);
-    return useEditorStore.getState().addTab({ ...base, content, ...restore, selection: null });
+    return { tab: { ...base, content, ...restore, selection: null } };
   } catch (error) {
-    if (isMissingFileError(error)) return useEditorStore.getState().addTab({ ...base, content: '' });
-    reportFileFailure('open', node.path, error);
-    return null;
+    if (isMissingFileError(error)) return { tab: { ...base, content: '' } };
+    return { error };
   }
+}
+
+/**
+ * Reads a tree node's file into a tab; a file that cannot be read is reported instead. Resolves
+ * with the tab's id, or null when none was opened.
+ */
+export async function openNode(node: FileNode, restore: TabRestore = {}): Promise<string | null> {
+  const read = await readNode(node, restore);
+  if ('tab' in read) return useEditorStore.getState().addTab(read.tab);
+  reportFileFailure('open', node.path, read.error);
+  return null;
 }
 
 /** Shows a tree file: activates the first tab that shows its path, else reads it into a tab. */

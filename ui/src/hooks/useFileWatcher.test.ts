@@ -102,6 +102,18 @@ describe('keeping watches in step with the tabs', () => {
     expect(watchOf('/a.md')).toHaveLength(2);
   });
 
+  it('asks again only for the refused path whose tab changed, not for every refused path', async () => {
+    answerAtOnce = false;
+    const made = await mountWith([{ filePath: '/m1.md' }, { filePath: '/m2.md' }, { filePath: '/m3.md' }]);
+    watches.forEach((w) => w.refuse());
+    await flush();
+    act(() => store().addTab({ filePath: '/new.md' }));
+    act(() => store().closeTab(store().tabs[3].id));
+    expect(watches.map((w) => w.path)).toEqual(['/m1.md', '/m2.md', '/m3.md', '/new.md']);
+    act(() => store().updateTab(made[1].id, { isDirty: false, content: 'saved' }));
+    expect(watches.map((w) => w.path)).toEqual(['/m1.md', '/m2.md', '/m3.md', '/new.md', '/m2.md']);
+  });
+
   it('releases at once a watch answered after its path stopped being shown', async () => {
     answerAtOnce = false;
     const [a] = await mountWith([{ filePath: '/a.md' }]);

@@ -15,6 +15,8 @@ interface Watch {
   unwatch: UnwatchFn | null;
   /** The user was told that the file grew too large to reload; not told again until a reload succeeds. */
   toldTooLarge: boolean;
+  /** The shell refused it (a file not yet on disk): asked again when a tab of the path changes. */
+  refused: boolean;
 }
 
 function findTab(id: string): Tab | undefined {
@@ -67,7 +69,6 @@ function reload(watch: Watch, tabId: string, path: string): void {
 export function createFileWatcher() {
   const table = new Map<string, Watch>();
   let disposed = false;
-  let refused = false;
 
   function handle(path: string, watch: Watch, event: FileWatchEvent): void {
     if (table.get(path) !== watch) return;
@@ -81,7 +82,7 @@ export function createFileWatcher() {
   }
 
   function request(path: string, tabId: string): void {
-    const watch: Watch = { tabId, unwatch: null, toldTooLarge: false };
+    const watch: Watch = { tabId, unwatch: null, toldTooLarge: false, refused: false };
     table.set(path, watch);
     fs.watch(path, (event) => handle(path, watch, event), {
       delayMs: WATCH_DELAY_MS,
@@ -93,16 +94,13 @@ export function createFileWatcher() {
         else watch.unwatch = unwatch;
       },
       () => {
-        // Refused: the next pass asks again.
-        if (table.get(path) === watch) table.delete(path);
-        refused = true;
+        if (table.get(path) === watch) watch.refused = true;
       },
     );
   }
 
   function sync(tabs: Tab[]): void {
     if (disposed) return;
-    refused = false;
     const shown = shownPaths(tabs);
     const pathOfTab = new Map(tabs.map((t) => [t.id, t.filePath]));
     for (const [path, watch] of table) {
@@ -118,13 +116,25 @@ export function createFileWatcher() {
     }
   }
 
+  /**
+   * Asks again for the refused watches of paths whose tabs changed: a save may have made the
+   * file. Only those: a strip of many missing files must not ask for all of them at every change.
+   */
+  function retry(changed: Tab[]): void {
+    if (disposed) return;
+    for (const tab of changed) {
+      const watch = tab.filePath ? table.get(tab.filePath) : undefined;
+      if (watch?.refused && watch.tabId === tab.id) request(tab.filePath!, tab.id);
+    }
+  }
+
   function dispose(): void {
     disposed = true;
     for (const watch of table.values()) if (watch.unwatch) release(watch.unwatch);
     table.clear();
   }
 
-  return { sync, dispose, needsRetry: () => refused, watchedPaths: () => [...table.keys()] };
+  return { sync, retry, dispose, watchedPaths: () => [...table.keys()] };
 }
 
 function release(unwatch: UnwatchFn): void {
@@ -140,13 +150,19 @@ function sameFiles(a: Tab[], b: Tab[]): boolean {
   return a === b || (a.length === b.length && a.every((t, i) => t.id === b[i].id && t.filePath === b[i].filePath));
 }
 
+/** The tabs of `tabs` that are not the same objects as in `before`, a strip of the same files. */
+function changedTabs(tabs: Tab[], before: Tab[]): Tab[] {
+  return tabs === before ? [] : tabs.filter((t, i) => t !== before[i]);
+}
+
 /** Keeps one file watch for each path an open tab shows, and the tabs in step with their files. */
 export function useFileWatcher(): void {
   useEffect(() => {
     const watcher = createFileWatcher();
     watcher.sync(useEditorStore.getState().tabs);
     const unsubscribe = useEditorStore.subscribe((state, previous) => {
-      if (watcher.needsRetry() || !sameFiles(state.tabs, previous.tabs)) watcher.sync(state.tabs);
+      if (!sameFiles(state.tabs, previous.tabs)) watcher.sync(state.tabs);
+      else watcher.retry(changedTabs(state.tabs, previous.tabs));
     });
     return () => {
       unsubscribe();

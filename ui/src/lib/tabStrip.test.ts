@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { closestCenterWithin, orderAfterDrop, revealOffset, showsLeftSeparator, tabLabel, tabsByName, tabTooltip } from './tabStrip';
+import {
+  closestCenterWithin,
+  orderAfterDrop,
+  planStrip,
+  revealOffset,
+  showsLeftSeparator,
+  tabLabel,
+  tabsByName,
+  tabsInView,
+  tabTooltip,
+} from './tabStrip';
 
 const tab = (filePath: string | null, isDirty = false) => ({ filePath, isDirty });
 
@@ -101,5 +111,28 @@ describe('revealing a tab in the strip', () => {
     [420, 210, 300, 500, 300],
   ])('tab at %i (%i wide), view at %i (%i wide) scrolls to %i', (left, width, scroll, view, expected) => {
     expect(revealOffset(left, width, scroll, view)).toBe(expected);
+  });
+});
+
+describe('the tabs drawn', () => {
+  it.each([
+    [0, 1000, { first: 0, last: 55 }],
+    [21000, 630, { first: 50, last: 153 }],
+    [21050, 630, { first: 50, last: 154 }],
+    [-50, 420, { first: 0, last: 52 }],
+  ])('at scrollLeft %i in a view %i px wide: %o', (scrollLeft, width, range) => {
+    expect(tabsInView(scrollLeft, width)).toEqual(range);
+  });
+
+  const gap = (first: number, count: number) => ({ kind: 'gap', first, count });
+  const tab = (index: number) => ({ kind: 'tab', index });
+  it.each([
+    ['all in range', 3, { first: 0, last: 9 }, [], [tab(0), tab(1), tab(2)]],
+    ['gaps at both ends', 10, { first: 3, last: 5 }, [], [gap(0, 3), tab(3), tab(4), gap(5, 5)]],
+    ['a pinned tab far off', 10, { first: 0, last: 2 }, [7], [tab(0), tab(1), gap(2, 5), tab(7), gap(8, 2)]],
+    ['pins inside the range, unknown and out of bounds', 4, { first: 1, last: 3 }, [2, -1, 9], [gap(0, 1), tab(1), tab(2), gap(3, 1)]],
+    ['no tabs', 0, { first: 0, last: 9 }, [0], []],
+  ])('%s', (_, count, range, pinned, slots) => {
+    expect(planStrip(count, range, pinned)).toEqual(slots);
   });
 });

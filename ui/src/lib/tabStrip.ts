@@ -63,3 +63,41 @@ export function closestCenterWithin(box: () => ClientRect | null): CollisionDete
     return closestCenter(args);
   };
 }
+
+/** Every tab of the strip is this wide (pixels), so a tab's place is its index times this. */
+export const TAB_WIDTH = 210;
+/**
+ * Tabs drawn beyond each end of the strip's visible part: a scroll of many tabs shows no blank,
+ * and a strip of a few dozen is drawn whole.
+ */
+export const TAB_OVERSCAN = 50;
+
+/** Indices [first, last) of the tabs in view at `scrollLeft` in a view `viewWidth` wide, widened by the overscan. */
+export function tabsInView(scrollLeft: number, viewWidth: number): { first: number; last: number } {
+  const first = Math.floor(Math.max(0, scrollLeft) / TAB_WIDTH);
+  const last = Math.ceil((Math.max(0, scrollLeft) + viewWidth) / TAB_WIDTH);
+  return { first: Math.max(0, first - TAB_OVERSCAN), last: last + TAB_OVERSCAN };
+}
+
+/** A place of the strip: a tab drawn, or the room of `count` tabs left out. */
+export type StripSlot = { kind: 'tab'; index: number } | { kind: 'gap'; first: number; count: number };
+
+/**
+ * What the strip draws of `count` tabs: those in `range` and those `pinned` (the active one, the
+ * one being dragged) wherever they stand, and gaps of the same width for the rest, so that the
+ * strip scrolls as if every tab were there.
+ */
+export function planStrip(count: number, range: { first: number; last: number }, pinned: readonly number[]): StripSlot[] {
+  const shown = new Set<number>();
+  for (let i = Math.max(0, range.first); i < Math.min(count, range.last); i++) shown.add(i);
+  for (const i of pinned) if (i >= 0 && i < count) shown.add(i);
+  const slots: StripSlot[] = [];
+  let next = 0;
+  for (const index of [...shown].sort((a, b) => a - b)) {
+    if (index > next) slots.push({ kind: 'gap', first: next, count: index - next });
+    slots.push({ kind: 'tab', index });
+    next = index + 1;
+  }
+  if (count > next) slots.push({ kind: 'gap', first: next, count: count - next });
+  return slots;
+}

@@ -114,6 +114,68 @@ describe('addTab', () => {
   });
 });
 
+describe('addTabs', () => {
+  // What each strip holds, by the paths or contents shown, and which is active.
+  const shown = () => ({
+    tabs: store().tabs.map((t) => t.filePath ?? t.content),
+    active: selectActiveTab(store()).filePath ?? selectActiveTab(store()).content,
+  });
+
+  it.each([
+    ['fills the pristine tab, then appends', [{ filePath: '/a.md' }, { filePath: '/b.md' }]],
+    ['reuses a tab shown before the call', [{ filePath: '/seeded.md' }, { filePath: '/c.md' }]],
+    ['reuses a tab placed earlier in the same call', [{ filePath: '/a.md' }, { filePath: '/b.md' }, { filePath: '/a.md' }]],
+    ['appends untitled tabs and tabs without a path', [{ content: 'x' }, { filePath: '' }, { filePath: '/a.md' }]],
+    ['only activates', [{ filePath: '/seeded.md' }]],
+  ])('%s as addTab one after another would, in one change', (_, partials) => {
+    const seeded = (activeIndex: number) => seed([{ filePath: '/seeded.md' }, {}], activeIndex);
+    seeded(1);
+    for (const p of partials) store().addTab(p);
+    const oneByOne = shown();
+
+    resetStores();
+    seeded(1);
+    const changes = vi.fn();
+    const unsubscribe = useEditorStore.subscribe(changes);
+    const returned = store().addTabs(partials);
+    unsubscribe();
+    expect(shown()).toEqual(oneByOne);
+    expect(changes).toHaveBeenCalledTimes(1);
+    expect(returned.map((id) => store().tabs.find((t) => t.id === id)?.filePath ?? null)).toEqual(
+      partials.map((p) => p.filePath ?? null),
+    );
+  });
+
+  it('keeps the strip the same array when it only activates a tab', () => {
+    seed([{ filePath: '/a.md' }, { filePath: '/b.md' }], 1);
+    const before = store().tabs;
+    store().addTabs([{ filePath: '/a.md' }]);
+    expect(store().tabs).toBe(before);
+  });
+
+  it('changes nothing for a pristine tab and no fields', () => {
+    const before = useEditorStore.getState();
+    store().addTabs([{}]);
+    expect(useEditorStore.getState()).toBe(before);
+  });
+});
+
+describe('closeAllTabs', () => {
+  it('leaves one fresh active tab, as closing each tab would, in one change', () => {
+    const old = seed([{ filePath: '/a.md', isDirty: true }, { content: 'B' }, {}], 1);
+    const changes = vi.fn();
+    const unsubscribe = useEditorStore.subscribe(changes);
+    store().closeAllTabs();
+    unsubscribe();
+    const [fresh] = store().tabs;
+    expect(store().tabs).toHaveLength(1);
+    expect(fresh).toMatchObject({ filePath: null, content: '', isDirty: false });
+    expect(old.map((t) => t.id)).not.toContain(fresh.id);
+    expect(store().activeTabId).toBe(fresh.id);
+    expect(changes).toHaveBeenCalledTimes(1);
+  });
+});
+
 describe('closeTab', () => {
   it('replaces the only tab by a fresh one with new ids', () => {
     const [only] = seed([{ filePath: '/a.md', content: 'A', isDirty: true }]);

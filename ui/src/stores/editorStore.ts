@@ -20,7 +20,11 @@ export interface EditorStoreState {
   setPreviewScrollTop: (previewScrollTop: number) => void;
   /** Shows a document: reuses the tab with the same path, fills a pristine active tab, or appends. */
   addTab: (partial?: Partial<Tab>) => string;
+  /** `addTab` for each partial in order, as one change of the store; returns the tabs' ids. */
+  addTabs: (partials: Partial<Tab>[]) => string[];
   closeTab: (id: string) => void;
+  /** Closes every tab at once, leaving one fresh untitled tab, as closing them one by one would. */
+  closeAllTabs: () => void;
   setActiveTab: (id: string) => void;
   reorderTabs: (ids: string[]) => void;
   updateTab: (id: string, partial: Partial<Tab>) => void;
@@ -63,6 +67,49 @@ function replaceTab(tabs: Tab[], index: number, tab: Tab): Tab[] {
   return tabs.map((t, i) => (i === index ? tab : t));
 }
 
+/** The strip as `addTab` changes it: a copy of the tabs, the active one, and where each path is shown first. */
+interface Strip {
+  tabs: Tab[];
+  activeIndex: number;
+  shownAt: Map<string, number>;
+  /** Some placement changed the store: the tabs, or only which one is active. */
+  changed: boolean;
+  tabsChanged: boolean;
+}
+
+function openStrip(tabs: Tab[], activeTabId: string): Strip {
+  const shownAt = new Map<string, number>();
+  tabs.forEach((t, i) => {
+    if (t.filePath && !shownAt.has(t.filePath)) shownAt.set(t.filePath, i);
+  });
+  return { tabs: [...tabs], activeIndex: tabs.findIndex((t) => t.id === activeTabId), shownAt, changed: false, tabsChanged: false };
+}
+
+/** addTab's rule on the strip: reuse the tab with the same path, fill a pristine active tab, or append. */
+function placeTab(strip: Strip, partial: Partial<Tab>): string {
+  const fields = definedFields(partial);
+  const path = fields.filePath;
+  const hasPath = typeof path === 'string' && path !== '';
+  const shown = hasPath ? strip.shownAt.get(path) : undefined;
+  if (shown !== undefined) {
+    strip.activeIndex = shown;
+    strip.changed = true;
+    return strip.tabs[shown].id;
+  }
+  let index = strip.activeIndex;
+  if (index >= 0 && isPristine(strip.tabs[index])) {
+    const active = strip.tabs[index];
+    if (Object.keys(fields).length === 0) return active.id;
+    strip.tabs[index] = { ...active, ...fields, id: active.id };
+  } else {
+    index = strip.tabs.push(createTab(fields)) - 1;
+    strip.activeIndex = index;
+  }
+  if (hasPath) strip.shownAt.set(path, index);
+  strip.changed = strip.tabsChanged = true;
+  return strip.tabs[index].id;
+}
+
 export const useEditorStore = create<EditorStoreState>()((set, get) => {
   /** Applies a change to the active tab; nothing when `activeTabId` names no tab. */
   const updateActive = (change: (tab: Tab) => Partial<Tab>) => {
@@ -89,28 +136,17 @@ export const useEditorStore = create<EditorStoreState>()((set, get) => {
     setScrollTop: (scrollTop) => updateActive(() => ({ scrollTop })),
     setPreviewScrollTop: (previewScrollTop) => updateActive(() => ({ previewScrollTop })),
 
-    addTab: (partial = {}) => {
+    addTab: (partial = {}) => get().addTabs([partial])[0],
+
+    addTabs: (partials) => {
       const { tabs, activeTabId } = get();
-      const fields = definedFields(partial);
-      const path = fields.filePath;
-      if (typeof path === 'string' && path !== '') {
-        const existing = tabs.find((t) => t.filePath === path);
-        if (existing) {
-          set({ activeTabId: existing.id });
-          return existing.id;
-        }
-      }
-      const activeIndex = tabs.findIndex((t) => t.id === activeTabId);
-      if (activeIndex >= 0 && isPristine(tabs[activeIndex])) {
-        const active = tabs[activeIndex];
-        if (Object.keys(fields).length > 0) {
-          set({ tabs: replaceTab(tabs, activeIndex, { ...active, ...fields, id: active.id }) });
-        }
-        return active.id;
-      }
-      const tab = createTab(fields);
-      set({ tabs: [...tabs, tab], activeTabId: tab.id });
-      return tab.id;
+      const strip = openStrip(tabs, activeTabId);
+      const ids = partials.map((partial) => placeTab(strip, partial));
+      if (!strip.changed) return ids;
+      const active = strip.activeIndex >= 0 ? strip.tabs[strip.activeIndex].id : activeTabId;
+      // Only activated: the strip itself stays the same array, so that its readers see no change.
+      set(strip.tabsChanged ? { tabs: strip.tabs, activeTabId: active } : { activeTabId: active });
+      return ids;
     },
 
     closeTab: (id) => {
@@ -126,6 +162,11 @@ export const useEditorStore = create<EditorStoreState>()((set, get) => {
       const nextActive =
         id === activeTabId ? remaining[Math.min(index, remaining.length - 1)].id : activeTabId;
       set({ tabs: remaining, activeTabId: nextActive });
+    },
+
+    closeAllTabs: () => {
+      const fresh = createTab();
+      set({ tabs: [fresh], activeTabId: fresh.id });
     },
 
     setActiveTab: (id) => set({ activeTabId: id }),

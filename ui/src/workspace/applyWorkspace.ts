@@ -1,16 +1,9 @@
-import { openNode } from '@/documents/openDocument';
 import { recordedPanelWidth } from '@/lib/panelWidth';
+import { reportOpenFailures } from '@/services/failureReport';
 import { useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
-import {
-  isRecord,
-  readActiveId,
-  readOrder,
-  readTabRestore,
-  readTree,
-  readView,
-} from './workspaceRecord';
-import { findFileById } from './snapshot';
+import { reopenTabs } from './reopenTabs';
+import { isRecord, readActiveId, readTree, readView } from './workspaceRecord';
 
 function applyView(view: unknown): void {
   const v = readView(view);
@@ -28,11 +21,6 @@ function applyView(view: unknown): void {
   if (v.previewZoom !== undefined) editor.setPreviewZoom(v.previewZoom);
 }
 
-function closeAllTabs(): void {
-  const ids = useEditorStore.getState().tabs.map((t) => t.id);
-  for (const id of ids) useEditorStore.getState().closeTab(id);
-}
-
 function activate(activeId: string | null): void {
   if (activeId === null) return;
   const { tabs, setActiveTab } = useEditorStore.getState();
@@ -42,20 +30,16 @@ function activate(activeId: string | null): void {
 
 /**
  * Carries a workspace record into the stores: view settings, tree, then the files of
- * `tabs.order` reopened one after another, the active tab and, for a file, its path.
+ * `tabs.order` reopened one after another, the active tab and, for a file, its path. The files
+ * that could not be opened are told of in one message at the end.
  */
 export async function applyWorkspace(record: unknown, path?: string): Promise<void> {
   if (!isRecord(record)) throw new Error('Invalid workspace file: not an object');
   applyView(record.view);
   const tree = readTree(record.tree);
   useWorkspaceStore.getState().loadTree(tree);
-  closeAllTabs();
-  for (const fileId of readOrder(record.tabs)) {
-    const node = findFileById(tree, fileId);
-    // The placeholder of a file still being named has no path to reopen.
-    if (!node || node.path === '') continue;
-    await openNode(node, readTabRestore(record.tabs, node.id));
-  }
+  useEditorStore.getState().closeAllTabs();
+  reportOpenFailures(await reopenTabs(tree, record.tabs));
   activate(readActiveId(record.tabs));
   if (path) useWorkspaceStore.getState().setWorkspacePath(path);
 }

@@ -2,6 +2,7 @@ import { store } from '@/platform';
 import { useEditorStore } from '@/stores/editorStore';
 import { useWorkspaceStore } from '@/stores/workspaceStore';
 import { applyWorkspace } from './applyWorkspace';
+import { overlongText } from './recordBounds';
 import { buildSnapshot } from './snapshot';
 
 export const SESSION_KEY = 'workspace';
@@ -19,12 +20,15 @@ export async function saveSession(): Promise<void> {
   }
 }
 
-/** Applies the last session record, if there is one; failures stop it quietly. */
+/**
+ * Applies the last session record, if there is one; failures stop it quietly. A record past the
+ * bounds of one is not applied at all: the page starts with its defaults.
+ */
 export async function restoreSession(): Promise<void> {
   try {
     const session = await store.load(STORE_FILE);
     const record = await session.get<unknown>(SESSION_KEY);
-    if (!record) return;
+    if (!record || overlongText(record) !== null) return;
     await applyWorkspace(record);
   } catch {
     // What was applied before the failure stays.

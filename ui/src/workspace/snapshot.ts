@@ -51,3 +51,16 @@ export function findFileById(tree: TreeNode[], id: string): FileNode | undefined
   }
   return undefined;
 }
+
+/** `findFileById` for every id at once: each id mapped to the node that lookup would return. */
+export function indexFilesById(tree: TreeNode[]): Map<string, FileNode> {
+  const index = new Map<string, FileNode>();
+  const add = (node: FileNode) => {
+    if (!index.has(node.id)) index.set(node.id, node);
+  };
+  for (const node of tree) {
+    if (node.type === 'file') add(node);
+    else for (const child of node.children) if (child.type === 'file') add(child);
+  }
+  return index;
+}

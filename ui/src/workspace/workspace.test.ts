@@ -224,12 +224,18 @@ describe('applyWorkspace', () => {
     };
     const useStore = (s: object) => s as unknown as { setState(p: object): void };
     spy(useWorkspaceStore, ['setFilesPanelVisible', 'setFilesPanelWidth', 'setWordWrap', 'setLineNumbers', 'setAutoSave', 'loadTree', 'setWorkspacePath']);
-    spy(useEditorStore, ['setMode', 'setPreviewZoom', 'closeTab', 'setActiveTab']);
+    spy(useEditorStore, ['setMode', 'setPreviewZoom', 'closeTab', 'closeAllTabs', 'setActiveTab']);
+    const addTabs = editor().addTabs;
+    useStore(useEditorStore).setState({
+      addTabs: (partials: Partial<Tab>[]) => {
+        calls.push(`addTabs(${partials.map((p) => p.filePath).join(',')})`);
+        return addTabs(partials);
+      },
+    });
     vi.mocked(platform.readFile).mockImplementation(async (path: string) => {
       calls.push(`read(${path})`);
       return disk.get(path)!;
     });
-    const oldIds = editor().tabs.map((t) => t.id);
 
     await applyWorkspace(
       record({ tree: [file('a', '/a.md'), file('b', '/b.md')], tabs: { order: ['a', 'b'], activeId: 'a', state: {} } }),
@@ -246,10 +252,11 @@ describe('applyWorkspace', () => {
       'setAutoSave(true)',
       'setPreviewZoom(150)',
       `loadTree(${JSON.stringify([file('a', '/a.md'), file('b', '/b.md')])})`,
-      `closeTab("${oldIds[0]}")`,
-      `closeTab("${oldIds[1]}")`,
+      'closeAllTabs()',
       'read(/a.md)',
+      'addTabs(/a.md)',
       'read(/b.md)',
+      'addTabs(/b.md)',
       `setActiveTab("${activeId}")`,
       'setWorkspacePath("/w.pnws")',
     ]);
@@ -303,6 +310,39 @@ describe('applyWorkspace', () => {
       'Could not open /latin1.md\n\nstream did not contain valid UTF-8',
     ]);
     expect(useWorkspaceStore.getState().tree.map((n) => n.id)).toEqual(['bad', 'ok']);
+  });
+
+  const folders = (count: number) => Array.from({ length: count }, (_, i) => file(`d${i}`, `/dirs/d${i}`));
+  const isADirectory = 'Is a directory (os error 21)';
+  const named = (count: number) => Array.from({ length: count }, (_, i) => `/dirs/d${i}\n${isADirectory}`);
+
+  it.each([
+    [2, ['Could not open 2 files', ...named(2)]],
+    [5, ['Could not open 5 files', ...named(5)]],
+    [200, ['Could not open 200 files', ...named(5), 'and 195 more']],
+  ])('tells of %i files that cannot be read in one message naming the first five', async (count, parts) => {
+    disk.set('/ok.md', 'ok');
+    vi.mocked(platform.readFile).mockImplementation(async (path: string) => {
+      if (path.startsWith('/dirs/')) throw isADirectory;
+      return disk.get(path)!;
+    });
+    const tree = [...folders(count), file('ok', '/ok.md')];
+    await applyWorkspace(record({ tree, tabs: { order: tree.map((n) => n.id), activeId: 'ok', state: {} } }));
+    expect(strip()).toEqual([{ path: '/ok.md', content: 'ok', dirty: false }]);
+    expect(vi.mocked(platform.dialog.message).mock.calls.map(([text]) => text)).toEqual([parts.join('\n\n')]);
+  });
+
+  it('tells of the files a restored session cannot open in one message', async () => {
+    vi.mocked(platform.readFile).mockImplementation(async () => {
+      throw isADirectory;
+    });
+    const tree = folders(3);
+    const session = await platform.store.load(STORE_FILE);
+    await session.set(SESSION_KEY, record({ tree, tabs: { order: tree.map((n) => n.id), activeId: '', state: {} } }));
+    await restoreSession();
+    expect(vi.mocked(platform.dialog.message).mock.calls.map(([text]) => text)).toEqual([
+      ['Could not open 3 files', ...named(3)].join('\n\n'),
+    ]);
   });
 
   it('reopens a missing file as an empty clean tab, skips ids without a node, keeps the zoom when absent', async () => {

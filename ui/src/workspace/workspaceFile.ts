@@ -1,4 +1,5 @@
 import type { CursorPosition, Mode, TreeNode } from '@/types';
+import { overlongText } from './recordBounds';
 
 export const WORKSPACE_SCHEMA_VERSION = 1;
 export const WORKSPACE_EXTENSION = '.pnws';
@@ -84,6 +85,8 @@ export function validateWorkspace(value: unknown): WorkspaceSnapshot {
   if (holdsNestedFolder(record.tree)) {
     fail('Invalid workspace file: nested folders are not allowed (two-level rule)');
   }
+  const overlong = overlongText(record);
+  if (overlong !== null) fail(`Invalid workspace file: ${overlong}`);
   return record as unknown as WorkspaceSnapshot;
 }
 

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { MAX_TEXT_LENGTH } from '@/workspace/recordBounds';
 
 export interface RenameFieldProps {
   initialValue: string;
@@ -8,8 +9,9 @@ export interface RenameFieldProps {
 }
 
 /**
- * The inline rename field of a files-panel row. It ends once: Enter or leaving it commits,
- * Escape cancels; whatever comes after (the blur of a field being removed) is ignored.
+ * The inline rename field of a files-panel row; a name never passes what a workspace record may
+ * hold. It ends once: Enter or leaving it commits, Escape cancels; whatever comes after (the blur
+ * of a field being removed) is ignored.
  */
 export function RenameField({ initialValue, onCommit, onCancel }: RenameFieldProps) {
   const [draft, setDraft] = useState(initialValue);
@@ -47,6 +49,7 @@ export function RenameField({ initialValue, onCommit, onCancel }: RenameFieldPro
       ref={inputRef}
       data-rename-field=""
       aria-label="Name"
+      maxLength={MAX_TEXT_LENGTH}
       value={draft}
       onChange={(e) => setDraft(e.target.value)}
       onKeyDown={onKeyDown}

@@ -1,3 +1,4 @@
+import type { ItemRange } from '@/hooks/useScrollWindow';
 import type { FileNode, FolderNode, TreeNode } from '@/types';
 
 // The files panel draws only the rows near the visible part of the tree area. Every row has the
@@ -6,10 +7,7 @@ import type { FileNode, FolderNode, TreeNode } from '@/types';
 // tree scrolls as if every row were there.
 
 /** Lines [first, last) to draw. */
-export interface LineRange {
-  first: number;
-  last: number;
-}
+export type LineRange = ItemRange;
 
 export type Gap = { kind: 'gap'; lines: number };
 export type FileSlot = Gap | { kind: 'file'; node: FileNode };

@@ -1,5 +1,4 @@
-import { useLayoutEffect, useState } from 'react';
-import { flushSync } from 'react-dom';
+import { useScrollWindow } from '@/hooks/useScrollWindow';
 import { ROW_HEIGHT, TREE_PADDING } from './rowStyle';
 import { visibleRange, type LineRange } from './rowWindow';
 
@@ -9,32 +8,14 @@ function rangeOf(scroller: HTMLElement): LineRange {
   return visibleRange(Math.max(0, scroller.scrollTop - TREE_PADDING), height, ROW_HEIGHT);
 }
 
-const sameRange = (a: LineRange, b: LineRange) => a.first === b.first && a.last === b.last;
+const initialRange = () => visibleRange(0, window.innerHeight, ROW_HEIGHT);
 
 /**
  * The lines of the tree to draw: those near the visible part of `scroller`, kept up to date as it
  * scrolls or changes its size. A scroll draws its new rows before the frame is painted.
  */
 export function useRowWindow(scroller: HTMLElement | null): LineRange {
-  const [range, setRange] = useState<LineRange>(() => visibleRange(0, window.innerHeight, ROW_HEIGHT));
-  useLayoutEffect(() => {
-    const element = scroller;
-    if (!element) return;
-    const update = () => {
-      const next = rangeOf(element);
-      setRange((last) => (sameRange(last, next) ? last : next));
-    };
-    const onScroll = () => flushSync(update);
-    update();
-    element.addEventListener('scroll', onScroll, { passive: true });
-    const resize = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
-    resize?.observe(element);
-    return () => {
-      element.removeEventListener('scroll', onScroll);
-      resize?.disconnect();
-    };
-  }, [scroller]);
-  return range;
+  return useScrollWindow(scroller, rangeOf, initialRange);
 }
 
 /** Scrolls `scroller` the least that shows the whole row at `line`. */

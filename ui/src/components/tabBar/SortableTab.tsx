@@ -2,7 +2,7 @@ import type { MouseEvent } from 'react';
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { X } from 'lucide-react';
-import { tabLabel, tabTooltip } from '@/lib/tabStrip';
+import { TAB_WIDTH, tabLabel, tabTooltip } from '@/lib/tabStrip';
 import type { TabHead } from '@/stores/tabHeads';
 
 export interface SortableTabProps {
@@ -17,7 +17,7 @@ export interface SortableTabProps {
 const MIDDLE_BUTTON = 1;
 
 const base =
-  'group flex shrink-0 items-center gap-1 w-[210px] h-full px-2 rounded-t-md border-b-2 cursor-pointer select-none text-xs';
+  'group flex shrink-0 items-center gap-1 h-full px-2 rounded-t-md border-b-2 cursor-pointer select-none text-xs';
 const activeLook = 'bg-[var(--color-editor-bg)] border-b-[var(--color-editor-bg)] text-[var(--color-text)]';
 const inactiveLook =
   'bg-[var(--color-mantle)] border-b-transparent text-[var(--color-subtext0)] hover:bg-[var(--color-surface0)] hover:text-[var(--color-text)]';
@@ -35,7 +35,7 @@ export function SortableTab({ tab, index, isActive, showLeftSeparator, onActivat
       data-testid={`tab-${tab.id}`}
       data-active={isActive || undefined}
       title={tabTooltip(tab)}
-      style={{ transform: CSS.Transform.toString(transform), transition, opacity: isDragging ? 0.5 : 1 }}
+      style={{ width: TAB_WIDTH, transform: CSS.Transform.toString(transform), transition, opacity: isDragging ? 0.5 : 1 }}
       className={`${base} ${isActive ? activeLook : inactiveLook} ${separator}`}
       onClick={onActivate}
       onAuxClick={closeOnMiddle}

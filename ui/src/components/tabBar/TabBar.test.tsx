@@ -182,3 +182,26 @@ describe('the strip while the active tab is edited', () => {
     expect(renders).toBeGreaterThan(settled);
   });
 });
+
+describe('a strip of many tabs', () => {
+  const many = (count: number) => {
+    act(() => {
+      editor().addTabs(Array.from({ length: count }, (_, i) => ({ filePath: `/n/${i}.md` })));
+    });
+  };
+  const indices = () => captions().map((c) => Number(c?.split('.')[0]) - 1);
+
+  it('holds only the tabs near its visible part and the active one, in the room of them all', () => {
+    render(<TabBar />);
+    many(1000);
+    act(() => editor().setActiveTab(editor().tabs[500].id));
+    // jsdom lays nothing out: the window's width stands in for the strip's, near its start.
+    const drawn = indices();
+    expect(drawn.slice(0, 3)).toEqual([0, 1, 2]);
+    expect(drawn.at(-1)).toBe(500);
+    expect(drawn.length).toBeLessThan(70);
+    const gaps = [...strip().querySelectorAll<HTMLElement>(':scope > [aria-hidden]')];
+    const room = gaps.reduce((sum, g) => sum + parseFloat(g.style.width), drawn.length * 210);
+    expect(room).toBe(1000 * 210);
+  });
+});

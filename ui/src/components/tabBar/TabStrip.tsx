@@ -1,8 +1,17 @@
-import { useLayoutEffect, useMemo, useRef, type MouseEvent, type RefObject } from 'react';
+import { useLayoutEffect, useMemo, useState, type MouseEvent } from 'react';
 import { DndContext, type DragEndEvent } from '@dnd-kit/core';
 import { horizontalListSortingStrategy, SortableContext } from '@dnd-kit/sortable';
 import { useDragSensors } from '@/hooks/useDragSensors';
-import { closestCenterWithin, orderAfterDrop, revealOffset, showsLeftSeparator } from '@/lib/tabStrip';
+import { useScrollWindow } from '@/hooks/useScrollWindow';
+import {
+  closestCenterWithin,
+  orderAfterDrop,
+  planStrip,
+  revealOffset,
+  showsLeftSeparator,
+  TAB_WIDTH,
+  tabsInView,
+} from '@/lib/tabStrip';
 import { useEditorStore } from '@/stores/editorStore';
 import { useTabHeads } from '@/stores/tabHeads';
 import { SortableTab } from './SortableTab';
@@ -22,40 +31,67 @@ function closeTab(id: string, event: MouseEvent): void {
   useEditorStore.getState().closeTab(id);
 }
 
+// Before the first layout (and where there is none) the window's width stands in for the strip's.
+const rangeOf = (strip: HTMLElement) => tabsInView(strip.scrollLeft, strip.clientWidth || window.innerWidth);
+const initialRange = () => tabsInView(0, window.innerWidth);
+
 /** Keeps the active tab in sight when it changes or the strip grows. */
-function useRevealActive(strip: RefObject<HTMLDivElement>, activeTabId: string, count: number) {
+function useRevealActive(strip: HTMLElement | null, activeIndex: number, count: number) {
   useLayoutEffect(() => {
-    const view = strip.current;
-    const tab = view?.querySelector<HTMLElement>(`[data-testid="tab-${CSS.escape(activeTabId)}"]`);
-    if (!view || !tab) return;
-    view.scrollLeft = revealOffset(tab.offsetLeft, tab.offsetWidth, view.scrollLeft, view.clientWidth);
-  }, [strip, activeTabId, count]);
+    if (!strip || activeIndex < 0) return;
+    strip.scrollLeft = revealOffset(activeIndex * TAB_WIDTH, TAB_WIDTH, strip.scrollLeft, strip.clientWidth);
+  }, [strip, activeIndex, count]);
 }
 
+/**
+ * The tabs in strip order, inside the drag and drop. Only the tabs near the visible part of the
+ * strip are in the page, and the active one and the one being dragged; the sortable list still
+ * holds every id. (Each sortable in the page costs the library work that grows with their number.)
+ */
 export function TabStrip() {
   const tabs = useTabHeads();
   const activeTabId = useEditorStore((s) => s.activeTabId);
   const setActiveTab = useEditorStore((s) => s.setActiveTab);
-  const strip = useRef<HTMLDivElement>(null);
+  const [strip, setStrip] = useState<HTMLDivElement | null>(null);
+  const [draggedId, setDraggedId] = useState<string | null>(null);
   const sensors = useDragSensors();
-  const collisions = useMemo(() => closestCenterWithin(() => strip.current?.getBoundingClientRect() ?? null), []);
-  useRevealActive(strip, activeTabId, tabs.length);
+  const collisions = useMemo(() => closestCenterWithin(() => strip?.getBoundingClientRect() ?? null), [strip]);
+  const ids = useMemo(() => tabs.map((t) => t.id), [tabs]);
+  const activeIndex = ids.indexOf(activeTabId);
+  useRevealActive(strip, activeIndex, tabs.length);
+  const range = useScrollWindow(strip, rangeOf, initialRange);
+  const slots = planStrip(tabs.length, range, [activeIndex, draggedId === null ? -1 : ids.indexOf(draggedId)]);
 
   return (
-    <div ref={strip} data-testid="tab-strip" className="relative flex flex-1 min-w-0 h-full overflow-x-auto overflow-y-hidden">
-      <DndContext sensors={sensors} collisionDetection={collisions} onDragEnd={handleTabDragEnd}>
-        <SortableContext items={tabs.map((t) => t.id)} strategy={horizontalListSortingStrategy}>
-          {tabs.map((tab, index) => (
-            <SortableTab
-              key={tab.id}
-              tab={tab}
-              index={index}
-              isActive={tab.id === activeTabId}
-              showLeftSeparator={showsLeftSeparator(tabs, index, activeTabId)}
-              onActivate={() => setActiveTab(tab.id)}
-              onClose={(event) => closeTab(tab.id, event)}
-            />
-          ))}
+    <div ref={setStrip} data-testid="tab-strip" className="relative flex flex-1 min-w-0 h-full overflow-x-auto overflow-y-hidden">
+      <DndContext
+        sensors={sensors}
+        collisionDetection={collisions}
+        onDragStart={({ active }) => setDraggedId(String(active.id))}
+        onDragEnd={(event) => {
+          setDraggedId(null);
+          handleTabDragEnd(event);
+        }}
+        onDragCancel={() => setDraggedId(null)}
+      >
+        <SortableContext items={ids} strategy={horizontalListSortingStrategy}>
+          {slots.map((slot) => {
+            if (slot.kind === 'gap') {
+              return <div key={`gap-${slot.first}`} aria-hidden className="shrink-0 h-full" style={{ width: slot.count * TAB_WIDTH }} />;
+            }
+            const tab = tabs[slot.index];
+            return (
+              <SortableTab
+                key={tab.id}
+                tab={tab}
+                index={slot.index}
+                isActive={tab.id === activeTabId}
+                showLeftSeparator={showsLeftSeparator(tabs, slot.index, activeTabId)}
+                onActivate={() => setActiveTab(tab.id)}
+                onClose={(event) => closeTab(tab.id, event)}
+              />
+            );
+          })}
         </SortableContext>
       </DndContext>
     </div>
