@@ -40,19 +40,7 @@ export function buildSnapshot(now: Date = new Date()): WorkspaceSnapshot {
   };
 }
 
-/** The file node with this id: a root file, or the first such child of a root folder. */
-export function findFileById(tree: TreeNode[], id: string): FileNode | undefined {
-  for (const node of tree) {
-    if (node.type === 'file' && node.id === id) return node;
-    if (node.type === 'folder') {
-      const child = node.children.find((c) => c.type === 'file' && c.id === id);
-      if (child) return child;
-    }
-  }
-  return undefined;
-}
-
-/** `findFileById` for every id at once: each id mapped to the node that lookup would return. */
+/** Each file node by its id: a root file, or the first such child of a root folder. */
 export function indexFilesById(tree: TreeNode[]): Map<string, FileNode> {
   const index = new Map<string, FileNode>();
   const add = (node: FileNode) => {

@@ -7,7 +7,7 @@ import type { Tab, TreeNode } from '@/types';
 import { disk, resetPlatform, storeSaves, storeValues } from '../../test/fakePlatform';
 import { applyWorkspace } from './applyWorkspace';
 import { restoreSession, saveSession, startSessionAutosave, SESSION_KEY, STORE_FILE } from './session';
-import { buildSnapshot, findFileById } from './snapshot';
+import { buildSnapshot, indexFilesById } from './snapshot';
 import { loadWorkspace, saveWorkspace } from './workspaceCommands';
 import type { WorkspaceSnapshot } from './workspaceFile';
 
@@ -106,7 +106,7 @@ describe('saving a workspace and loading it again', () => {
     expect([b.cursor, b.scrollTop, b.previewScrollTop]).toEqual([[0, 2], 0, 7]);
     expect(c.cursor).toEqual([0, 1]);
     expect(activeTab().filePath).toBe('/w/b.md');
-    expect(b.fileId).toBe(findFileById(workspace().tree, b.fileId)?.id);
+    expect(b.fileId).toBe(indexFilesById(workspace().tree).get(b.fileId)?.id);
   });
 
   it('writes to the open workspace file without asking once its path is set', async () => {
