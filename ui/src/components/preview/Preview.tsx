@@ -52,9 +52,7 @@ export function Preview({ className = '' }: PreviewProps) {
   const rememberScroll = () => {
     const container = containerRef.current;
     // A hidden scroller reads 0.
-    if (container && useEditorStore.getState().mode === 'preview') {
-      useEditorStore.getState().setPreviewScrollTop(container.scrollTop);
-    }
+    if (container && visible) useEditorStore.getState().setPreviewScrollTop(container.scrollTop);
   };
 
   return (
