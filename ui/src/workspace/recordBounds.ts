@@ -7,20 +7,9 @@ export const MAX_PATH_BYTES = 4096;
 /** The longest name, id or other text a record may hold, in characters (UTF-16 units). */
 export const MAX_TEXT_LENGTH = 4096;
 
-/** Whether `text` takes more than `limit` bytes in UTF-8 (counted no further than that). */
+/** Whether `text` takes more than `limit` bytes in UTF-8; a long text is not encoded at all. */
 function utf8LongerThan(text: string, limit: number): boolean {
-  if (text.length > limit) return true;
-  let bytes = 0;
-  for (let i = 0; i < text.length && bytes <= limit; i++) {
-    const code = text.charCodeAt(i);
-    if (code < 0x80) bytes += 1;
-    else if (code < 0x800) bytes += 2;
-    else if (code >= 0xd800 && code <= 0xdbff && i + 1 < text.length) {
-      bytes += 4; // a pair of UTF-16 units is one character of four bytes
-      i++;
-    } else bytes += 3;
-  }
-  return bytes > limit;
+  return text.length > limit || new TextEncoder().encode(text).length > limit;
 }
 
 type Json = Record<string, unknown>;
