@@ -162,14 +162,7 @@ describe('formatting commands', () => {
     const view = viewOf('<sel>dropped</sel>');
     insertTable(view);
     const lines = view.state.doc.toString().split('\n');
-    expect(lines).toEqual([
-      '| Column 1 | Column 2 | Column 3 |',
-      '| -------- | -------- | -------- |',
-      '| Cell     | Cell     | Cell     |',
-      '| Cell     | Cell     | Cell     |',
-      '| Cell     | Cell     | Cell     |',
-      '',
-    ]);
+    expect(lines).toEqual(TABLE.split('\n'));
     expect(view.state.doc.length).toBe(175);
     expect(view.state.selection.main.head).toBe(175);
   });
